@@ -1,0 +1,298 @@
+#include "listaduplaenc.h"
+
+#include <cassert>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <new>
+#include <utility>
+
+node::node() : key(0), next(nullptr), prev(nullptr) {}
+
+node::~node() = default;
+
+void node::display() const { std::cout << key << ' '; }
+
+void node::displayinfo() const { std::cout << info << ' '; }
+
+OutOfBoundsException::OutOfBoundsException() {
+    std::cout << "indice maior do que o tamanho da lista" << std::endl;
+}
+
+ListUnderflowException::ListUnderflowException() {
+    std::cout << "A lista esta vazia" << std::endl;
+}
+
+namespace {
+
+// The first element, or null in either empty state.
+node* firstOf(node* head) { return head == nullptr ? nullptr : head->next; }
+
+// The two-ended search: the forward cursor walks `next` from the first
+// element, the backward cursor walks `prev` from the last, and at every step
+// the forward cursor's element is compared first. The cursors are compared by
+// identity; the walk ends when they meet (odd count) or become neighbours
+// (even count). Returns the first match, or null.
+template <class Matches>
+node* findTwoEnded(node* first, Matches matches) {
+    if (first == nullptr) {
+        return nullptr;
+    }
+    node* forward = first;
+    node* backward = first->prev;
+    for (;;) {
+        if (matches(*forward)) {
+            return forward;
+        }
+        if (forward == backward) {
+            return nullptr;
+        }
+        if (matches(*backward)) {
+            return backward;
+        }
+        node* following = forward->next;
+        if (backward == following) {
+            return nullptr;
+        }
+        forward = following;
+        backward = backward->prev;
+    }
+}
+
+// Releases every element of the ring that starts at `first`. Each element's
+// `next` is taken before the element is released, and the walk stops after
+// the last element, whose `next` was the first.
+void releaseRing(node* first) {
+    if (first == nullptr) {
+        return;
+    }
+    node* current = first;
+    do {
+        node* following = current->next;
+        delete current;
+        current = following;
+    } while (current != first);
+}
+
+// Drops one list's hold on a header node. The header's `key` counts the lists
+// that reach it; the last one releases the ring and the header node itself.
+void letGo(node* head) {
+    if (head == nullptr) {
+        return;
+    }
+    head->key -= 1;
+    if (head->key == 0) {
+        releaseRing(head->next);
+        delete head;
+    }
+}
+
+void reportAllocationFailure() {
+    std::cerr << "\n[listaenc::inserir(int)]: Erro durante alocacao da area de armazenamento!\n";
+}
+
+// Unlinks `match` through its own links; its `next` and `prev` stay as they
+// were.
+void unlink(node* match) {
+    match->prev->next = match->next;
+    match->next->prev = match->prev;
+}
+
+}  // namespace
+
+ListaEnc::ListaEnc() : head(nullptr) {}
+
+ListaEnc::ListaEnc(ListaEnc const& other) : head(other.head) {
+    if (head != nullptr) {
+        head->key += 1;
+    }
+}
+
+ListaEnc& ListaEnc::operator=(ListaEnc const& other) {
+    if (head == other.head) {
+        return *this;
+    }
+    if (other.head != nullptr) {
+        other.head->key += 1;
+    }
+    node* previous = head;
+    head = other.head;
+    letGo(previous);
+    return *this;
+}
+
+ListaEnc::~ListaEnc() { letGo(head); }
+
+int ListaEnc::inserir(int key, std::string info) {
+    // The element is held by a unique_ptr until it is linked, so that nothing
+    // leaks if a later step throws.
+    std::unique_ptr<node> element;
+    try {
+        element.reset(new node());
+    } catch (std::bad_alloc const&) {
+        reportAllocationFailure();
+        assert(false);
+        std::abort();  // also when assertions are compiled out
+    }
+    element->key = key;
+    element->info = std::move(info);
+    element->next = element.get();
+    element->prev = element.get();
+
+    if (head == nullptr) {
+        try {
+            head = new node();
+        } catch (std::bad_alloc const&) {
+            reportAllocationFailure();
+            assert(false);
+            std::abort();  // also when assertions are compiled out
+        }
+        head->key = 1;
+        head->next = element.release();
+        return 0;
+    }
+    node* first = head->next;
+    if (first == nullptr) {
+        head->next = element.release();
+        return 0;
+    }
+    node* last = first;
+    while (last->next != first) {
+        last = last->next;
+    }
+    node* added = element.release();
+    added->prev = last;
+    added->next = first;
+    last->next = added;
+    first->prev = added;
+    return 0;
+}
+
+bool ListaEnc::isEmpty() const { return firstOf(head) == nullptr; }
+
+int ListaEnc::tamanho() const {
+    node* first = firstOf(head);
+    if (first == nullptr) {
+        return 0;
+    }
+    int count = 0;
+    node* current = first;
+    do {
+        current = current->next;
+        ++count;
+    } while (current != first);
+    return count;
+}
+
+void ListaEnc::limpar() {
+    if (head != nullptr) {
+        head->next = nullptr;
+    }
+}
+
+void ListaEnc::ExibirLista() const {
+    node* first = firstOf(head);
+    if (first != nullptr) {
+        node* current = first;
+        do {
+            current->display();
+            current = current->next;
+        } while (current != first);
+    }
+    std::cout << std::endl;
+}
+
+void ListaEnc::ExibirInfo() const {
+    node* first = firstOf(head);
+    if (first != nullptr) {
+        node* current = first;
+        do {
+            current->displayinfo();
+            current = current->next;
+        } while (current != first);
+    }
+    std::cout << std::endl;
+}
+
+bool ListaEnc::Busca(int key) const {
+    return findTwoEnded(firstOf(head), [key](node const& e) { return e.key == key; }) != nullptr;
+}
+
+bool ListaEnc::BuscaInfo(std::string info) const {
+    return findTwoEnded(firstOf(head), [&info](node const& e) { return e.info == info; }) !=
+           nullptr;
+}
+
+node* ListaEnc::GetNth(int pos) const {
+    node* first = firstOf(head);
+    node* chosen = nullptr;
+    int count = 0;
+    if (first != nullptr) {
+        // The whole ring is walked: the count it gives is the bound.
+        node* current = first;
+        do {
+            if (count == pos) {
+                chosen = current;
+            }
+            ++count;
+            current = current->next;
+        } while (current != first);
+    }
+    if (pos < 0 || pos >= count) {
+        throw OutOfBoundsException();
+    }
+    return chosen;
+}
+
+node* ListaEnc::pop() {
+    if (isEmpty()) {
+        throw ListUnderflowException();
+    }
+    node* first = head->next;
+    if (tamanho() == 1) {
+        head->next = nullptr;
+        return first;
+    }
+    node* last = first;
+    while (last->next != first) {
+        last = last->next;
+    }
+    node* second = first->next;
+    head->next = second;
+    second->prev = last;
+    last->next = second;
+    return first;
+}
+
+namespace {
+
+// The removal shared by remover and removerinfo. `present` is the answer of
+// the matching lookup; the first element goes through pop, any other match is
+// found by the two-ended search and unlinked through its own links.
+template <class Matches>
+node* removeMatch(ListaEnc& list, bool present, Matches matches) {
+    if (!present) {
+        return nullptr;
+    }
+    node* first = list.head->next;
+    if (list.tamanho() == 1 && matches(*first)) {
+        list.head->next = nullptr;
+        return first;
+    }
+    if (matches(*first)) {
+        return list.pop();
+    }
+    node* match = findTwoEnded(first, matches);
+    unlink(match);
+    return match;
+}
+
+}  // namespace
+
+node* ListaEnc::remover(int key) {
+    return removeMatch(*this, Busca(key), [key](node const& e) { return e.key == key; });
+}
+
+node* ListaEnc::removerinfo(std::string info) {
+    return removeMatch(*this, BuscaInfo(info), [&info](node const& e) { return e.info == info; });
+}
