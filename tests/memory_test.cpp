@@ -1,0 +1,363 @@
+// What the list allocates and releases: one block per element and one header
+// node per ring, each released exactly once whatever the order in which the
+// lists that share it go; the allocation-failure report; and every
+// allocation of an operation failed in turn.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <new>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "alloc_hooks.h"
+#include "capture.h"
+#include "listaduplaenc.h"
+#include "ring_check.h"
+
+namespace {
+
+using Keys = std::vector<int>;
+
+// Short texts fit in the string object itself, so that only nodes allocate.
+void Fill(ListaEnc& list, Keys const& keys) {
+    for (int key : keys) {
+        list.inserir(key, "t");
+    }
+}
+
+// The header node and every element that the list reaches.
+std::vector<node*> BlocksOf(ListaEnc const& list) {
+    std::vector<node*> blocks = NodesOf(list);
+    if (list.head != nullptr) {
+        blocks.push_back(list.head);
+    }
+    return blocks;
+}
+
+void WatchAll(std::vector<node*> const& blocks) {
+    alloc::unwatchAll();
+    for (node* block : blocks) {
+        alloc::watch(block);
+    }
+}
+
+testing::AssertionResult EachReleased(std::vector<node*> const& blocks, int times) {
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        int const released = alloc::releasesOf(blocks[i]);
+        if (released != times) {
+            return testing::AssertionFailure()
+                   << "block " << i << " released " << released << " times, expected " << times;
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+TEST(MemoryTest, OneAllocationPerElementAndOneHeaderNodePerRing) {
+    alloc::Scope scope;
+    {
+        ListaEnc list;
+        EXPECT_EQ(scope.allocations(), 0) << "a new list allocates nothing";
+        list.inserir(1, "a");
+        EXPECT_EQ(scope.allocations(), 2) << "the first element and the header node";
+        list.inserir(2, "b");
+        list.inserir(3, "c");
+        list.inserir(4, "d");
+        EXPECT_EQ(scope.allocations(), 5);
+        ListaEnc copy(list);
+        ListaEnc assigned;
+        assigned = list;
+        EXPECT_EQ(scope.allocations(), 5) << "sharing a ring allocates nothing";
+        node* detached = copy.head->next;
+        copy.limpar();
+        list.inserir(5, "b");
+        EXPECT_EQ(scope.allocations(), 6) << "an emptied list reuses its header node";
+        ReleaseDetachedRing(detached);  // the elements detached by limpar are ours
+    }
+    EXPECT_EQ(scope.live(), 0);
+}
+
+TEST(MemoryTest, LookupAndRemovalAllocateNothing) {
+    ListaEnc list;
+    Fill(list, {1, 2, 3, 4, 5, 6});
+    std::string const present = "t";
+    std::string const absent = "u";
+    alloc::Scope scope;
+    CoutCapture out;
+    EXPECT_TRUE(list.Busca(4));
+    EXPECT_FALSE(list.Busca(9));
+    EXPECT_TRUE(list.BuscaInfo(present));
+    EXPECT_FALSE(list.BuscaInfo(absent));
+    EXPECT_EQ(list.tamanho(), 6);
+    EXPECT_FALSE(list.isEmpty());
+    node* third = list.GetNth(2);
+    node* fromKey = list.remover(5);
+    node* fromText = list.removerinfo(present);
+    node* first = list.pop();
+    EXPECT_EQ(list.remover(9), nullptr);
+    EXPECT_EQ(scope.allocations(), 0);
+    EXPECT_EQ(scope.releases(), 0);
+    EXPECT_EQ(third->key, 3);
+    delete fromKey;
+    delete fromText;
+    delete first;
+}
+
+// How the lists that share one ring go, and what each step must release.
+struct SharingCase {
+    char const* name;
+    std::function<void(std::unique_ptr<ListaEnc>& a, std::unique_ptr<ListaEnc>& b)> share;
+    std::function<void(std::unique_ptr<ListaEnc>& a, std::unique_ptr<ListaEnc>& b)> firstToGo;
+};
+
+TEST(MemoryTest, ASharedRingIsReleasedOnceByTheLastListThatReachesIt) {
+    auto copyOfA = [](std::unique_ptr<ListaEnc>& a, std::unique_ptr<ListaEnc>& b) {
+        b = std::make_unique<ListaEnc>(*a);
+    };
+    auto assignAToB = [](std::unique_ptr<ListaEnc>& a, std::unique_ptr<ListaEnc>& b) {
+        b = std::make_unique<ListaEnc>();
+        *b = *a;
+    };
+    auto destroyA = [](std::unique_ptr<ListaEnc>& a, std::unique_ptr<ListaEnc>&) { a.reset(); };
+    auto destroyB = [](std::unique_ptr<ListaEnc>&, std::unique_ptr<ListaEnc>& b) { b.reset(); };
+    SharingCase const cases[] = {
+        {"copy, source destroyed first", copyOfA, destroyA},
+        {"copy, copy destroyed first", copyOfA, destroyB},
+        {"assignment, source destroyed first", assignAToB, destroyA},
+        {"assignment, target destroyed first", assignAToB, destroyB},
+    };
+    for (SharingCase const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto a = std::make_unique<ListaEnc>();
+        std::unique_ptr<ListaEnc> b;
+        Fill(*a, {1, 2, 3});
+        c.share(a, b);
+        std::vector<node*> blocks = BlocksOf(*a);
+        WatchAll(blocks);
+        c.firstToGo(a, b);
+        EXPECT_TRUE(EachReleased(blocks, 0)) << "another list still reaches the ring";
+        ListaEnc& survivor = a ? *a : *b;
+        EXPECT_EQ(KeysOf(survivor), Keys({1, 2, 3}));
+        EXPECT_TRUE(RingIsSound(survivor));
+        a.reset();
+        b.reset();
+        EXPECT_TRUE(EachReleased(blocks, 1));
+    }
+    alloc::unwatchAll();
+}
+
+TEST(MemoryTest, DestroyingAListReleasesEachOfItsNodesOnce) {
+    for (Keys const& keys : {Keys{}, Keys{1}, Keys{1, 2, 3}, Keys{4, 4, 4, 4, 4}}) {
+        SCOPED_TRACE(testing::PrintToString(keys));
+        std::vector<node*> blocks;
+        blocks.reserve(keys.size() + 1);
+        alloc::Scope scope;
+        {
+            ListaEnc list;
+            list.inserir(0, std::string(100, 'x'));  // a text stored outside the node
+            delete list.pop();
+            Fill(list, keys);
+            for (node* block : BlocksOf(list)) {
+                blocks.push_back(block);
+            }
+            WatchAll(blocks);
+        }
+        EXPECT_EQ(scope.live(), 0) << "texts are destroyed with their elements";
+        EXPECT_TRUE(EachReleased(blocks, 1));
+    }
+    alloc::unwatchAll();
+}
+
+TEST(MemoryTest, AssignmentReleasesARingThatNoOtherListReaches) {
+    ListaEnc source;
+    Fill(source, {1, 2});
+    ListaEnc target;
+    Fill(target, {7, 8, 9});
+    std::vector<node*> former = BlocksOf(target);
+    std::vector<node*> shared = BlocksOf(source);
+    WatchAll(former);
+    for (node* block : shared) {
+        alloc::watch(block);
+    }
+
+    target = source;
+    EXPECT_TRUE(EachReleased(former, 1));
+    EXPECT_TRUE(EachReleased(shared, 0));
+
+    ListaEnc stillShared(source);
+    ListaEnc third;
+    Fill(third, {5});
+    stillShared = third;
+    EXPECT_TRUE(EachReleased(shared, 0)) << "two lists still reach the source's ring";
+    EXPECT_EQ(KeysOf(target), Keys({1, 2}));
+
+    ListaEnc neverFilled;
+    target = neverFilled;
+    source = neverFilled;
+    EXPECT_TRUE(EachReleased(shared, 1)) << "the last hold on the ring was dropped";
+    EXPECT_EQ(source.head, nullptr);
+    alloc::unwatchAll();
+}
+
+TEST(MemoryTest, SelfAssignmentAndReassignmentReleaseNothing) {
+    ListaEnc list;
+    Fill(list, {1, 2});
+    ListaEnc sharer(list);
+    std::vector<node*> blocks = BlocksOf(list);
+    WatchAll(blocks);
+    ListaEnc& self = list;
+    list = self;
+    sharer = list;
+    list = sharer;
+    EXPECT_TRUE(EachReleased(blocks, 0));
+    EXPECT_EQ(KeysOf(sharer), Keys({1, 2}));
+    alloc::unwatchAll();
+}
+
+// -- Allocation failure -------------------------------------------------------
+
+constexpr char kReport[] =
+    "\n\\[listaenc::inserir\\(int\\)\\]: Erro durante alocacao da area de armazenamento!\n"
+    ".*list/listaduplaenc\\.cpp:[0-9]+: int ListaEnc::inserir\\(int, std::string\\): "
+    "Assertion [`']false' failed";
+
+TEST(MemoryDeathTest, AFailedElementAllocationReportsAndAborts) {
+    ListaEnc list;
+    Fill(list, {1});
+    EXPECT_EXIT(
+        {
+            alloc::failNth(1);
+            list.inserir(2, "t");
+        },
+        testing::KilledBySignal(SIGABRT), kReport);
+}
+
+TEST(MemoryDeathTest, AFailedHeaderAllocationReportsAndAborts) {
+    ListaEnc list;
+    EXPECT_EXIT(
+        {
+            alloc::failNth(2);
+            list.inserir(1, "t");
+        },
+        testing::KilledBySignal(SIGABRT), kReport);
+}
+
+// Runs `body` in a child process and returns what it wrote to standard
+// error; the child must die of SIGABRT.
+std::string StderrOfAbortingChild(std::function<void()> const& body) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        ADD_FAILURE() << "pipe failed";
+        return "";
+    }
+    pid_t const child = fork();
+    if (child == 0) {
+        dup2(fds[1], STDERR_FILENO);
+        close(fds[0]);
+        body();
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string text;
+    char buffer[512];
+    ssize_t got = 0;
+    while ((got = read(fds[0], buffer, sizeof buffer)) > 0) {
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << text;
+    return text;
+}
+
+TEST(MemoryDeathTest, EachNodeAllocationHasACheckOfItsOwn) {
+    std::regex const line(R"(listaduplaenc\.cpp:([0-9]+):)");
+    std::smatch element;
+    std::smatch header;
+    std::string const elementReport = StderrOfAbortingChild([] {
+        ListaEnc list;
+        alloc::failNth(1);
+        list.inserir(1, "t");
+    });
+    std::string const headerReport = StderrOfAbortingChild([] {
+        ListaEnc list;
+        alloc::failNth(2);
+        list.inserir(1, "t");
+    });
+    ASSERT_TRUE(std::regex_search(elementReport, element, line)) << elementReport;
+    ASSERT_TRUE(std::regex_search(headerReport, header, line)) << headerReport;
+    EXPECT_NE(element[1].str(), header[1].str());
+}
+
+// Every allocation an operation makes, failed in turn until the operation
+// completes: a node's allocation ends in the report; any other (a text's
+// copy) propagates std::bad_alloc, leaves the list as it was and leaks
+// nothing.
+struct InjectionCase {
+    char const* name;
+    std::function<void(ListaEnc&)> prepare;
+    std::function<void(ListaEnc&)> operation;
+};
+
+TEST(MemoryDeathTest, EveryAllocationOfAnOperationFailedInTurn) {
+    std::string const longText(100, 'y');  // its copy needs an allocation of its own
+    auto neverFilled = [](ListaEnc&) {};
+    auto filled = [](ListaEnc& list) { Fill(list, {1, 2, 3}); };
+    auto emptied = [](ListaEnc& list) {
+        Fill(list, {1});
+        delete list.pop();
+    };
+    InjectionCase const cases[] = {
+        {"inserir on a never-filled list", neverFilled,
+         [&](ListaEnc& list) { list.inserir(9, longText); }},
+        {"inserir on an emptied list", emptied,
+         [&](ListaEnc& list) { list.inserir(9, longText); }},
+        {"inserir on a filled list", filled, [&](ListaEnc& list) { list.inserir(9, longText); }},
+        {"BuscaInfo", filled, [&](ListaEnc& list) { list.BuscaInfo(longText); }},
+        {"removerinfo", filled, [&](ListaEnc& list) { delete list.removerinfo(longText); }},
+    };
+    for (InjectionCase const& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::size_t> sizes;
+        {
+            ListaEnc list;
+            c.prepare(list);
+            alloc::startRecording();
+            c.operation(list);
+            sizes = alloc::stopRecording();
+        }
+        ASSERT_FALSE(sizes.empty());
+        for (std::size_t k = 1; k <= sizes.size(); ++k) {
+            SCOPED_TRACE("allocation " + std::to_string(k) + " of " +
+                         std::to_string(sizes.size()));
+            ListaEnc list;
+            c.prepare(list);
+            if (sizes[k - 1] == sizeof(node)) {
+                EXPECT_EXIT(
+                    {
+                        alloc::failNth(static_cast<long>(k));
+                        c.operation(list);
+                    },
+                    testing::KilledBySignal(SIGABRT), kReport);
+                continue;
+            }
+            std::vector<node*> before = NodesOf(list);
+            node* header = list.head;
+            alloc::Scope scope;
+            alloc::failNth(static_cast<long>(k));
+            EXPECT_THROW(c.operation(list), std::bad_alloc);
+            alloc::failNth(0);
+            EXPECT_EQ(scope.live(), 0) << "nothing leaks";
+            EXPECT_EQ(NodesOf(list), before) << "the list is left as it was";
+            EXPECT_EQ(list.head, header);
+            EXPECT_TRUE(RingIsSound(list));
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+// The library built with NDEBUG, where the standard assertion compiles to
+// nothing: a failed node allocation must still end the process abnormally.
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "alloc_hooks.h"
+#include "listaduplaenc.h"
+
+namespace {
+
+constexpr char kReport[] =
+    "^\n\\[listaenc::inserir\\(int\\)\\]: Erro durante alocacao da area de armazenamento!\n$";
+
+TEST(NdebugDeathTest, AFailedElementAllocationStillAborts) {
+    ListaEnc list;
+    list.inserir(1, "t");
+    EXPECT_EXIT(
+        {
+            alloc::failNth(1);
+            list.inserir(2, "t");
+        },
+        testing::KilledBySignal(SIGABRT), kReport);
+}
+
+TEST(NdebugDeathTest, AFailedHeaderAllocationStillAborts) {
+    ListaEnc list;
+    EXPECT_EXIT(
+        {
+            alloc::failNth(2);
+            list.inserir(1, "t");
+        },
+        testing::KilledBySignal(SIGABRT), kReport);
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+// Reading a list's ring directly through its links, for the tests.
+#ifndef LISTADUPLAENC_TESTS_RING_CHECK_H
+#define LISTADUPLAENC_TESTS_RING_CHECK_H
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "listaduplaenc.h"
+
+// The elements from the first along `next`, stopping on coming back to the
+// first element (or after `limit` steps, for a ring that does not close).
+std::vector<node*> NodesOf(ListaEnc const& list, std::size_t limit = 100000);
+std::vector<int> KeysOf(ListaEnc const& list);
+std::vector<std::string> InfosOf(ListaEnc const& list);
+
+// The ring invariants: in either empty state nothing to check; otherwise the
+// ring closes after n steps along `next` and along `prev`, every `next` is
+// mirrored by a `prev`, the first element's `prev` is the last, no link
+// points at the header node, and tamanho and isEmpty agree with the walk.
+testing::AssertionResult RingIsSound(ListaEnc const& list);
+
+// Releases every element of a ring that no list reaches any more (after
+// limpar), starting anywhere on it.
+void ReleaseDetachedRing(node* anyElement);
+
+#endif  // LISTADUPLAENC_TESTS_RING_CHECK_H
