@@ -11,9 +11,13 @@ node::node() : key(0), next(nullptr), prev(nullptr) {}
 
 node::~node() = default;
 
-void node::display() const { std::cout << key << ' '; }
+void node::display() const {
+    std::cout << key << ' ';
+}
 
-void node::displayinfo() const { std::cout << info << ' '; }
+void node::displayinfo() const {
+    std::cout << info << ' ';
+}
 
 OutOfBoundsException::OutOfBoundsException() {
     std::cout << "indice maior do que o tamanho da lista" << std::endl;
@@ -26,7 +30,9 @@ ListUnderflowException::ListUnderflowException() {
 namespace {
 
 // The first element, or null in either empty state.
-node* firstOf(node* head) { return head == nullptr ? nullptr : head->next; }
+node* firstOf(node* head) {
+    return head == nullptr ? nullptr : head->next;
+}
 
 // The two-ended search: the forward cursor walks `next` from the first
 // element, the backward cursor walks `prev` from the last, and at every step
@@ -109,7 +115,8 @@ ListaEnc::ListaEnc(ListaEnc const& other) : head(other.head) {
 }
 
 ListaEnc& ListaEnc::operator=(ListaEnc const& other) {
-    if (head == other.head) {
+    // Covers self-assignment and lists that already share a ring.
+    if (this == &other || head == other.head) {
         return *this;
     }
     if (other.head != nullptr) {
@@ -121,7 +128,9 @@ ListaEnc& ListaEnc::operator=(ListaEnc const& other) {
     return *this;
 }
 
-ListaEnc::~ListaEnc() { letGo(head); }
+ListaEnc::~ListaEnc() {
+    letGo(head);
+}
 
 int ListaEnc::inserir(int key, std::string info) {
     // The element is held by a unique_ptr until it is linked, so that nothing
@@ -132,7 +141,9 @@ int ListaEnc::inserir(int key, std::string info) {
     } catch (std::bad_alloc const&) {
         reportAllocationFailure();
         assert(false);
-        std::abort();  // also when assertions are compiled out
+#ifdef NDEBUG
+        std::abort();  // the assertion is compiled out, yet the process must end
+#endif
     }
     element->key = key;
     element->info = std::move(info);
@@ -145,7 +156,9 @@ int ListaEnc::inserir(int key, std::string info) {
         } catch (std::bad_alloc const&) {
             reportAllocationFailure();
             assert(false);
-            std::abort();  // also when assertions are compiled out
+#ifdef NDEBUG
+            std::abort();  // the assertion is compiled out, yet the process must end
+#endif
         }
         head->key = 1;
         head->next = element.release();
@@ -168,7 +181,9 @@ int ListaEnc::inserir(int key, std::string info) {
     return 0;
 }
 
-bool ListaEnc::isEmpty() const { return firstOf(head) == nullptr; }
+bool ListaEnc::isEmpty() const {
+    return firstOf(head) == nullptr;
+}
 
 int ListaEnc::tamanho() const {
     node* first = firstOf(head);
@@ -268,7 +283,8 @@ namespace {
 
 // The removal shared by remover and removerinfo. `present` is the answer of
 // the matching lookup; the first element goes through pop, any other match is
-// found by the two-ended search and unlinked through its own links.
+// found by the two-ended search, forward cursor first, and unlinked through
+// its own links.
 template <class Matches>
 node* removeMatch(ListaEnc& list, bool present, Matches matches) {
     if (!present) {
@@ -282,9 +298,22 @@ node* removeMatch(ListaEnc& list, bool present, Matches matches) {
     if (matches(*first)) {
         return list.pop();
     }
-    node* match = findTwoEnded(first, matches);
-    unlink(match);
-    return match;
+    // The lookup found a match, so this walk ends on one no later than where
+    // the two cursors meet or cross.
+    node* forward = first;
+    node* backward = first->prev;
+    for (;;) {
+        if (matches(*forward)) {
+            unlink(forward);
+            return forward;
+        }
+        if (matches(*backward)) {
+            unlink(backward);
+            return backward;
+        }
+        forward = forward->next;
+        backward = backward->prev;
+    }
 }
 
 }  // namespace

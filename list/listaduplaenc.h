@@ -97,7 +97,7 @@ public:
     // Returns 0. If a node cannot be allocated, writes the allocation-failure
     // report to std::cerr and aborts the process. Linear: walks the ring once
     // to find the last element.
-    int inserir(int key, std::string info);  // NOLINT(performance-unnecessary-value-param): the text is moved into the element
+    int inserir(int key, std::string info);
 
     // True when the list holds no element (either empty state). Constant.
     bool isEmpty() const;
@@ -122,7 +122,7 @@ public:
     bool Busca(int key) const;
     // As Busca, for an element whose text equals `info` exactly (same length,
     // same characters, case counts). The header node never matches.
-    bool BuscaInfo(std::string info) const;  // NOLINT(performance-unnecessary-value-param): by value, as the interface gives it
+    bool BuscaInfo(std::string info) const;
 
     // The element at zero-based position `pos` along `next`; it stays linked
     // and owned by the list. Throws OutOfBoundsException when `pos` is
@@ -143,7 +143,7 @@ public:
     // Linear.
     node* remover(int key);
     // As remover, for an element whose text equals `info` exactly.
-    node* removerinfo(std::string info);  // NOLINT(performance-unnecessary-value-param): by value, as the interface gives it
+    node* removerinfo(std::string info);
 };
 
 #endif  // LISTADUPLAENC_LISTADUPLAENC_H
