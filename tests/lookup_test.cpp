@@ -79,7 +79,7 @@ TEST(LookupTest, TextsMatchOnlyWhenWholeAndExact) {
         bool found;
     };
     Case const cases[] = {
-        {"Casa", true},   {"casa", false},  {"CASA", false},   {"Casa ", false},
+        {"Casa", true},   {"casa", false},  {"CASA", false},    {"Casa ", false},
         {"porta ", true}, {"porta", false}, {"porta  ", false}, {"ab", false},
         {"abcd", false},  {"bc", false},    {"", false},
     };
@@ -127,14 +127,10 @@ TEST(LookupTest, GetNthOutsideTheListWritesOnceAndThrows) {
         int pos;
     };
     Case const cases[] = {
-        {"empty list, position 0", 0, 0},
-        {"position equal to the count", 3, 3},
-        {"position past the count", 3, 4},
-        {"largest position", 3, INT_MAX},
-        {"one element, position 1", 1, 1},
-        {"negative position", 3, -1},
-        {"most negative position", 3, INT_MIN},
-        {"empty list, negative position", 0, -1},
+        {"empty list, position 0", 0, 0},       {"position equal to the count", 3, 3},
+        {"position past the count", 3, 4},      {"largest position", 3, INT_MAX},
+        {"one element, position 1", 1, 1},      {"negative position", 3, -1},
+        {"most negative position", 3, INT_MIN}, {"empty list, negative position", 0, -1},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);

@@ -315,8 +315,7 @@ TEST(MemoryDeathTest, EveryAllocationOfAnOperationFailedInTurn) {
     InjectionCase const cases[] = {
         {"inserir on a never-filled list", neverFilled,
          [&](ListaEnc& list) { list.inserir(9, longText); }},
-        {"inserir on an emptied list", emptied,
-         [&](ListaEnc& list) { list.inserir(9, longText); }},
+        {"inserir on an emptied list", emptied, [&](ListaEnc& list) { list.inserir(9, longText); }},
         {"inserir on a filled list", filled, [&](ListaEnc& list) { list.inserir(9, longText); }},
         {"BuscaInfo", filled, [&](ListaEnc& list) { list.BuscaInfo(longText); }},
         {"removerinfo", filled, [&](ListaEnc& list) { delete list.removerinfo(longText); }},
@@ -333,8 +332,7 @@ TEST(MemoryDeathTest, EveryAllocationOfAnOperationFailedInTurn) {
         }
         ASSERT_FALSE(sizes.empty());
         for (std::size_t k = 1; k <= sizes.size(); ++k) {
-            SCOPED_TRACE("allocation " + std::to_string(k) + " of " +
-                         std::to_string(sizes.size()));
+            SCOPED_TRACE("allocation " + std::to_string(k) + " of " + std::to_string(sizes.size()));
             ListaEnc list;
             c.prepare(list);
             if (sizes[k - 1] == sizeof(node)) {

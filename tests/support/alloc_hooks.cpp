@@ -54,9 +54,15 @@ void release(void* block) noexcept {
 
 namespace alloc {
 
-long allocations() { return g_allocations; }
-long releases() { return g_releases; }
-void failNth(long n) { g_failCountdown = n; }
+long allocations() {
+    return g_allocations;
+}
+long releases() {
+    return g_releases;
+}
+void failNth(long n) {
+    g_failCountdown = n;
+}
 
 void startRecording() {
     g_recordedCount = 0;
@@ -84,12 +90,18 @@ int releasesOf(void const* block) {
     return total;
 }
 
-void unwatchAll() { g_watchedCount = 0; }
+void unwatchAll() {
+    g_watchedCount = 0;
+}
 
 }  // namespace alloc
 
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size) {
+    return allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return allocate(size);
+}
 void* operator new(std::size_t size, std::nothrow_t const&) noexcept {
     try {
         return allocate(size);
@@ -104,9 +116,21 @@ void* operator new[](std::size_t size, std::nothrow_t const&) noexcept {
         return nullptr;
     }
 }
-void operator delete(void* block) noexcept { release(block); }
-void operator delete[](void* block) noexcept { release(block); }
-void operator delete(void* block, std::size_t) noexcept { release(block); }
-void operator delete[](void* block, std::size_t) noexcept { release(block); }
-void operator delete(void* block, std::nothrow_t const&) noexcept { release(block); }
-void operator delete[](void* block, std::nothrow_t const&) noexcept { release(block); }
+void operator delete(void* block) noexcept {
+    release(block);
+}
+void operator delete[](void* block) noexcept {
+    release(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    release(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+    release(block);
+}
+void operator delete(void* block, std::nothrow_t const&) noexcept {
+    release(block);
+}
+void operator delete[](void* block, std::nothrow_t const&) noexcept {
+    release(block);
+}
