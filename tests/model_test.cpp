@@ -1,0 +1,69 @@
+// Random sequences of every operation over handles that share rings, checked
+// step by step against the reference model in list_harness.h.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "list_harness.h"
+
+namespace {
+
+class RandomSource {
+public:
+    explicit RandomSource(unsigned seed) : engine_(seed) {}
+    int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(engine_); }
+
+private:
+    std::mt19937 engine_;
+};
+
+// Where the run is, so that a crash still names its seed and step.
+char g_position[64] = "";
+
+extern "C" void ReportPositionAndDie(int signal) {
+    ssize_t const written = write(STDERR_FILENO, g_position, std::strlen(g_position));
+    static_cast<void>(written);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void SetPosition(unsigned seed, int step) {
+    std::snprintf(g_position, sizeof g_position, "\nmodel test crashed at seed %u, step %d\n", seed,
+                  step);
+}
+
+// LISTADUPLAENC_MODEL_SEQUENCES lowers the count for slow runs (valgrind).
+unsigned SequenceCount() {
+    char const* setting = std::getenv("LISTADUPLAENC_MODEL_SEQUENCES");
+    return setting != nullptr ? static_cast<unsigned>(std::strtoul(setting, nullptr, 10)) : 4000U;
+}
+
+TEST(ModelTest, RandomSequencesAgreeWithTheReferenceModel) {
+    constexpr int kSteps = 150;
+    unsigned const sequences = SequenceCount();
+    auto const previousSegv = std::signal(SIGSEGV, ReportPositionAndDie);
+    auto const previousAbort = std::signal(SIGABRT, ReportPositionAndDie);
+    for (unsigned seed = 1; seed <= sequences; ++seed) {
+        RandomSource source(seed);
+        ListHarness harness;
+        for (int step = 0; step < kSteps; ++step) {
+            SetPosition(seed, step);
+            std::string const problem = harness.step(source);
+            if (!problem.empty()) {
+                FAIL() << "seed " << seed << ", step " << step << " (" << harness.lastStep()
+                       << "): " << problem;
+            }
+        }
+    }
+    std::signal(SIGSEGV, previousSegv);
+    std::signal(SIGABRT, previousAbort);
+}
+
+}  // namespace
