@@ -43,6 +43,7 @@ public:
     template <class Source>
     std::string step(Source& source) {
         problem_.str(std::string());
+        problem_.clear();
         auto const h = static_cast<std::size_t>(source.pick(0, static_cast<int>(kHandles) - 1));
         int const op = source.pick(0, 13);
         int const key = source.pick(-2, 9);
@@ -111,10 +112,10 @@ public:
         }
         described_ = what.str();
         std::string const stray = out.take();
-        if (problem_.str().empty() && !stray.empty()) {
+        if (ok() && !stray.empty()) {
             problem_ << "unexpected output \"" << stray << "\"";
         }
-        if (problem_.str().empty()) {
+        if (ok()) {
             checkAll();
         }
         return problem_.str();
@@ -327,13 +328,13 @@ private:
 
     void expectOutput(CoutCapture& out, std::string const& expected) {
         std::string const written = out.take();
-        if (written != expected && problem_.str().empty()) {
+        if (written != expected && ok()) {
             problem_ << "wrote \"" << written << "\", expected \"" << expected << "\"";
         }
     }
 
     void checkAll() {
-        for (std::size_t h = 0; h < kHandles && problem_.str().empty(); ++h) {
+        for (std::size_t h = 0; h < kHandles && ok(); ++h) {
             ListaEnc const& list = *lists_[h];
             std::string const ring = RingProblem(list);
             if (!ring.empty()) {
@@ -366,6 +367,8 @@ private:
             }
         }
     }
+
+    bool ok() { return problem_.tellp() == 0; }
 
     std::array<std::optional<ListaEnc>, kHandles> lists_;
     std::array<std::shared_ptr<Ring>, kHandles> model_;

@@ -4,7 +4,6 @@
 #define LISTADUPLAENC_TESTS_RING_INVARIANTS_H
 
 #include <cstddef>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,9 +36,8 @@ inline std::string RingProblem(ListaEnc const& list, std::size_t limit = 100000)
     if (current != first) {
         return "the ring does not close along next";
     }
-    if (std::set<node*>(forward.begin(), forward.end()).size() != forward.size()) {
-        return "an element is visited twice along next";
-    }
+    // Having come back to the first element, the walk visited no element
+    // twice: `next` leads from each element to one other.
     std::size_t const n = forward.size();
     for (std::size_t i = 0; i < n; ++i) {
         node const* e = forward[i];
