@@ -93,6 +93,18 @@ void letGo(node* head) {
     }
 }
 
+// Calls `show` on each element from the first, once, then ends the line.
+void printRing(node const* first, void (node::*show)() const) {
+    if (first != nullptr) {
+        node const* current = first;
+        do {
+            (current->*show)();
+            current = current->next;
+        } while (current != first);
+    }
+    std::cout << std::endl;
+}
+
 void reportAllocationFailure() {
     std::cerr << "\n[listaenc::inserir(int)]: Erro durante alocacao da area de armazenamento!\n";
 }
@@ -206,27 +218,11 @@ void ListaEnc::limpar() {
 }
 
 void ListaEnc::ExibirLista() const {
-    node* first = firstOf(head);
-    if (first != nullptr) {
-        node* current = first;
-        do {
-            current->display();
-            current = current->next;
-        } while (current != first);
-    }
-    std::cout << std::endl;
+    printRing(firstOf(head), &node::display);
 }
 
 void ListaEnc::ExibirInfo() const {
-    node* first = firstOf(head);
-    if (first != nullptr) {
-        node* current = first;
-        do {
-            current->displayinfo();
-            current = current->next;
-        } while (current != first);
-    }
-    std::cout << std::endl;
+    printRing(firstOf(head), &node::displayinfo);
 }
 
 bool ListaEnc::Busca(int key) const {
