@@ -95,7 +95,9 @@ public:
     // Appends an element with `key` and `info` after the last element; the
     // first call on a never-filled list also creates the header node.
     // Returns 0. If a node cannot be allocated, writes the allocation-failure
-    // report to std::cerr and aborts the process. Linear: walks the ring once
+    // report to std::cerr and aborts the process (also under NDEBUG). If the
+    // text cannot be copied, std::bad_alloc propagates and the list is left
+    // as it was. Linear: walks the ring once
     // to find the last element.
     int inserir(int key, std::string info);
 
