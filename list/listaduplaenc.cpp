@@ -93,6 +93,25 @@ void letGo(node* head) {
     }
 }
 
+// The last element, found by walking `next` from the first until the element
+// whose `next` is the first; the first element's `prev` is not consulted.
+node* lastByWalk(node* first) {
+    node* last = first;
+    while (last->next != first) {
+        last = last->next;
+    }
+    return last;
+}
+
+// What the lookups and removals compare: an element's key, or its whole text.
+auto keyIs(int key) {
+    return [key](node const& e) { return e.key == key; };
+}
+
+auto infoIs(std::string const& info) {
+    return [&info](node const& e) { return e.info == info; };
+}
+
 // Calls `show` on each element from the first, once, then ends the line.
 void printRing(node const* first, void (node::*show)() const) {
     if (first != nullptr) {
@@ -181,10 +200,7 @@ int ListaEnc::inserir(int key, std::string info) {
         head->next = element.release();
         return 0;
     }
-    node* last = first;
-    while (last->next != first) {
-        last = last->next;
-    }
+    node* last = lastByWalk(first);
     node* added = element.release();
     added->prev = last;
     added->next = first;
@@ -226,12 +242,13 @@ void ListaEnc::ExibirInfo() const {
 }
 
 bool ListaEnc::Busca(int key) const {
-    return findTwoEnded(firstOf(head), [key](node const& e) { return e.key == key; }) != nullptr;
+    return findTwoEnded(firstOf(head), keyIs(key)) != nullptr;
 }
 
-bool ListaEnc::BuscaInfo(std::string info) const {
-    return findTwoEnded(firstOf(head), [&info](node const& e) { return e.info == info; }) !=
-           nullptr;
+// The interface takes the text by value: the operation works on its own copy.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
+bool ListaEnc::BuscaInfo(std::string info) const {  // cppcheck-suppress passedByValue
+    return findTwoEnded(firstOf(head), infoIs(info)) != nullptr;
 }
 
 node* ListaEnc::GetNth(int pos) const {
@@ -264,10 +281,7 @@ node* ListaEnc::pop() {
         head->next = nullptr;
         return first;
     }
-    node* last = first;
-    while (last->next != first) {
-        last = last->next;
-    }
+    node* last = lastByWalk(first);
     node* second = first->next;
     head->next = second;
     second->prev = last;
@@ -315,9 +329,11 @@ node* removeMatch(ListaEnc& list, bool present, Matches matches) {
 }  // namespace
 
 node* ListaEnc::remover(int key) {
-    return removeMatch(*this, Busca(key), [key](node const& e) { return e.key == key; });
+    return removeMatch(*this, Busca(key), keyIs(key));
 }
 
-node* ListaEnc::removerinfo(std::string info) {
-    return removeMatch(*this, BuscaInfo(info), [&info](node const& e) { return e.info == info; });
+// The interface takes the text by value: the operation works on its own copy.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
+node* ListaEnc::removerinfo(std::string info) {  // cppcheck-suppress passedByValue
+    return removeMatch(*this, BuscaInfo(info), infoIs(info));
 }

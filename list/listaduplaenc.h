@@ -97,8 +97,7 @@ public:
     // Returns 0. If a node cannot be allocated, writes the allocation-failure
     // report to std::cerr and aborts the process (also under NDEBUG). If the
     // text cannot be copied, std::bad_alloc propagates and the list is left
-    // as it was. Linear: walks the ring once
-    // to find the last element.
+    // as it was. Linear: walks the ring once to find the last element.
     int inserir(int key, std::string info);
 
     // True when the list holds no element (either empty state). Constant.
