@@ -13,14 +13,6 @@ namespace {
 
 using Keys = std::vector<int>;
 
-ListaEnc MakeList(Keys const& keys) {
-    ListaEnc list;
-    for (int key : keys) {
-        list.inserir(key, std::to_string(key));
-    }
-    return list;
-}
-
 std::vector<int> KeysBackwardFromFirst(ListaEnc const& list) {
     std::vector<int> keys;
     std::size_t n = NodesOf(list).size();
@@ -154,7 +146,8 @@ TEST(ListaEncTest, ExibirInfoWritesEveryTextAndOneBlankEach) {
 }
 
 TEST(ListaEncTest, EmptiedListsBehaveAsEmptyAndReuseTheirHeader) {
-    ListaEnc list = MakeList({1, 2, 3});
+    ListaEnc list;
+    AppendKeys(list, {1, 2, 3});
     node* header = list.head;
     node* detachedFirst = list.head->next;
     std::vector<node*> detached = NodesOf(list);
@@ -196,7 +189,8 @@ TEST(ListaEncTest, EmptiedListsBehaveAsEmptyAndReuseTheirHeader) {
 }
 
 TEST(ListaEncTest, CopiesShareTheHeaderAndTheRing) {
-    ListaEnc source = MakeList({1, 2});
+    ListaEnc source;
+    AppendKeys(source, {1, 2});
     ListaEnc copy(source);
     EXPECT_EQ(copy.head, source.head);
 
@@ -225,7 +219,8 @@ TEST(ListaEncTest, ACopyOfANeverFilledListSharesNothing) {
     EXPECT_EQ(source.head, nullptr);
     EXPECT_EQ(copy.tamanho(), 1);
 
-    ListaEnc assigned = MakeList({7});
+    ListaEnc assigned;
+    AppendKeys(assigned, {7});
     assigned = source;
     EXPECT_EQ(assigned.head, nullptr);
     assigned.inserir(2, "2");
@@ -234,8 +229,10 @@ TEST(ListaEncTest, ACopyOfANeverFilledListSharesNothing) {
 }
 
 TEST(ListaEncTest, AssignmentSharesTheSourceRing) {
-    ListaEnc source = MakeList({1, 2, 3});
-    ListaEnc target = MakeList({8, 9});
+    ListaEnc source;
+    AppendKeys(source, {1, 2, 3});
+    ListaEnc target;
+    AppendKeys(target, {8, 9});
     ListaEnc& result = (target = source);
     EXPECT_EQ(&result, &target);
     EXPECT_EQ(target.head, source.head);
@@ -245,7 +242,8 @@ TEST(ListaEncTest, AssignmentSharesTheSourceRing) {
 }
 
 TEST(ListaEncTest, SelfAssignmentAndAssignmentBetweenSharersChangeNothing) {
-    ListaEnc list = MakeList({1, 2});
+    ListaEnc list;
+    AppendKeys(list, {1, 2});
     node* header = list.head;
     ListaEnc& self = list;
     list = self;

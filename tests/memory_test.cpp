@@ -23,13 +23,6 @@ namespace {
 
 using Keys = std::vector<int>;
 
-// Short texts fit in the string object itself, so that only nodes allocate.
-void Fill(ListaEnc& list, Keys const& keys) {
-    for (int key : keys) {
-        list.inserir(key, "t");
-    }
-}
-
 // The header node and every element that the list reaches.
 std::vector<node*> BlocksOf(ListaEnc const& list) {
     std::vector<node*> blocks = NodesOf(list);
@@ -83,8 +76,8 @@ TEST(MemoryTest, OneAllocationPerElementAndOneHeaderNodePerRing) {
 
 TEST(MemoryTest, LookupAndRemovalAllocateNothing) {
     ListaEnc list;
-    Fill(list, {1, 2, 3, 4, 5, 6});
-    std::string const present = "t";
+    AppendKeys(list, {1, 2, 3, 4, 5, 6});
+    std::string const present = "2";
     std::string const absent = "u";
     alloc::Scope scope;
     CoutCapture out;
@@ -134,7 +127,7 @@ TEST(MemoryTest, ASharedRingIsReleasedOnceByTheLastListThatReachesIt) {
         SCOPED_TRACE(c.name);
         auto a = std::make_unique<ListaEnc>();
         std::unique_ptr<ListaEnc> b;
-        Fill(*a, {1, 2, 3});
+        AppendKeys(*a, {1, 2, 3});
         c.share(a, b);
         std::vector<node*> blocks = BlocksOf(*a);
         WatchAll(blocks);
@@ -160,7 +153,7 @@ TEST(MemoryTest, DestroyingAListReleasesEachOfItsNodesOnce) {
             ListaEnc list;
             list.inserir(0, std::string(100, 'x'));  // a text stored outside the node
             delete list.pop();
-            Fill(list, keys);
+            AppendKeys(list, keys);
             for (node* block : BlocksOf(list)) {
                 blocks.push_back(block);
             }
@@ -174,9 +167,9 @@ TEST(MemoryTest, DestroyingAListReleasesEachOfItsNodesOnce) {
 
 TEST(MemoryTest, AssignmentReleasesARingThatNoOtherListReaches) {
     ListaEnc source;
-    Fill(source, {1, 2});
+    AppendKeys(source, {1, 2});
     ListaEnc target;
-    Fill(target, {7, 8, 9});
+    AppendKeys(target, {7, 8, 9});
     std::vector<node*> former = BlocksOf(target);
     std::vector<node*> shared = BlocksOf(source);
     WatchAll(former);
@@ -190,7 +183,7 @@ TEST(MemoryTest, AssignmentReleasesARingThatNoOtherListReaches) {
 
     ListaEnc stillShared(source);
     ListaEnc third;
-    Fill(third, {5});
+    AppendKeys(third, {5});
     stillShared = third;
     EXPECT_TRUE(EachReleased(shared, 0)) << "two lists still reach the source's ring";
     EXPECT_EQ(KeysOf(target), Keys({1, 2}));
@@ -205,7 +198,7 @@ TEST(MemoryTest, AssignmentReleasesARingThatNoOtherListReaches) {
 
 TEST(MemoryTest, SelfAssignmentAndReassignmentReleaseNothing) {
     ListaEnc list;
-    Fill(list, {1, 2});
+    AppendKeys(list, {1, 2});
     ListaEnc sharer(list);
     std::vector<node*> blocks = BlocksOf(list);
     WatchAll(blocks);
@@ -227,7 +220,7 @@ constexpr char kReport[] =
 
 TEST(MemoryDeathTest, AFailedElementAllocationReportsAndAborts) {
     ListaEnc list;
-    Fill(list, {1});
+    AppendKeys(list, {1});
     EXPECT_EXIT(
         {
             alloc::failNth(1);
@@ -307,9 +300,9 @@ struct InjectionCase {
 TEST(MemoryDeathTest, EveryAllocationOfAnOperationFailedInTurn) {
     std::string const longText(100, 'y');  // its copy needs an allocation of its own
     auto neverFilled = [](ListaEnc&) {};
-    auto filled = [](ListaEnc& list) { Fill(list, {1, 2, 3}); };
+    auto filled = [](ListaEnc& list) { AppendKeys(list, {1, 2, 3}); };
     auto emptied = [](ListaEnc& list) {
-        Fill(list, {1});
+        AppendKeys(list, {1});
         delete list.pop();
     };
     InjectionCase const cases[] = {

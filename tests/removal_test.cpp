@@ -21,13 +21,6 @@ using Keys = std::vector<int>;
 constexpr char kUnderflow[] = "A lista esta vazia\n";
 constexpr int kNone = -1;
 
-// Keys as given; each element's text is its key's digits.
-void Fill(ListaEnc& list, Keys const& keys) {
-    for (int key : keys) {
-        list.inserir(key, std::to_string(key));
-    }
-}
-
 struct RemovalCase {
     char const* name;
     Keys start;
@@ -69,7 +62,7 @@ void RunRemovalTable(char const* how, std::function<node*(ListaEnc&, int)> const
     for (RemovalCase const& c : kRemovalCases) {
         SCOPED_TRACE(std::string(how) + ": " + c.name);
         ListaEnc list;
-        Fill(list, c.start);
+        AppendKeys(list, c.start);
         node* header = list.head;
         std::vector<node*> before = NodesOf(list);
 
@@ -126,7 +119,7 @@ TEST(RemovalTest, RemoverinfoMatchesOnlyWholeExactTexts) {
 TEST(RemovalTest, RemovingFromEitherEmptyStateReturnsNull) {
     ListaEnc neverFilled;
     ListaEnc emptied;
-    Fill(emptied, {4});
+    AppendKeys(emptied, {4});
     delete emptied.pop();
     CoutCapture out;
     EXPECT_EQ(neverFilled.remover(0), nullptr);
@@ -153,7 +146,7 @@ TEST(RemovalTest, PopUnlinksTheFirstElementAndLeavesItsLinks) {
     for (Case const& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.start));
         ListaEnc list;
-        Fill(list, c.start);
+        AppendKeys(list, c.start);
         node* first = list.head->next;
         CoutCapture out;
         node* popped = list.pop();
@@ -204,7 +197,7 @@ TEST(RemovalTest, UnderflowEscapesAStandardExceptionHandler) {
 
 TEST(RemovalTest, RemovalThroughACopyIsSeenByTheSource) {
     ListaEnc source;
-    Fill(source, {1, 2, 3});
+    AppendKeys(source, {1, 2, 3});
     ListaEnc copy(source);
     delete copy.remover(2);
     delete copy.pop();

@@ -2,6 +2,12 @@
 
 #include "ring_invariants.h"
 
+void AppendKeys(ListaEnc& list, std::vector<int> const& keys) {
+    for (int key : keys) {
+        list.inserir(key, std::to_string(key));
+    }
+}
+
 std::vector<node*> NodesOf(ListaEnc const& list, std::size_t limit) {
     std::vector<node*> nodes;
     if (list.head == nullptr || list.head->next == nullptr) {

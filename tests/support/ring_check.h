@@ -1,4 +1,5 @@
-// Reading a list's ring directly through its links, for the tests.
+// Building lists and reading their rings directly through the links, for the
+// tests.
 #ifndef LISTADUPLAENC_TESTS_RING_CHECK_H
 #define LISTADUPLAENC_TESTS_RING_CHECK_H
 
@@ -8,6 +9,10 @@
 #include <vector>
 
 #include "listaduplaenc.h"
+
+// Appends the keys in order; each element's text is its key's digits (short
+// enough to live inside the string object, so each element is one block).
+void AppendKeys(ListaEnc& list, std::vector<int> const& keys);
 
 // The elements from the first along `next`, stopping on coming back to the
 // first element (or after `limit` steps, for a ring that does not close).
