@@ -7,6 +7,10 @@
 #include <new>
 #include <utility>
 
+#ifdef LISTADUPLAENC_CHECKED
+#include "listaduplaenc_inspect.h"
+#endif
+
 node::node() : key(0), next(nullptr), prev(nullptr) {}
 
 node::~node() = default;
@@ -28,6 +32,20 @@ ListUnderflowException::ListUnderflowException() {
 }
 
 namespace {
+
+// In a checked build, every operation that reads the ring first makes sure
+// that the ring is sound, and ends the process with a report when it is not,
+// instead of looping or crashing later. Otherwise it does nothing.
+void checkRing([[maybe_unused]] ListaEnc const& list, [[maybe_unused]] char const* operation) {
+#ifdef LISTADUPLAENC_CHECKED
+    std::string const problem = listaduplaenc::ringProblem(list);
+    if (!problem.empty()) {
+        std::cerr << "listaduplaenc: broken ring before " << operation << ": " << problem
+                  << std::endl;
+        std::abort();
+    }
+#endif
+}
 
 // The first element, or null in either empty state.
 node* firstOf(node* head) {
@@ -153,6 +171,7 @@ ListaEnc& ListaEnc::operator=(ListaEnc const& other) {
     if (other.head != nullptr) {
         other.head->key += 1;
     }
+    checkRing(*this, "operator=");
     node* previous = head;
     head = other.head;
     letGo(previous);
@@ -160,10 +179,12 @@ ListaEnc& ListaEnc::operator=(ListaEnc const& other) {
 }
 
 ListaEnc::~ListaEnc() {
+    checkRing(*this, "~ListaEnc");
     letGo(head);
 }
 
 int ListaEnc::inserir(int key, std::string info) {
+    checkRing(*this, "inserir");
     // The element is held by a unique_ptr until it is linked, so that nothing
     // leaks if a later step throws.
     std::unique_ptr<node> element;
@@ -214,6 +235,7 @@ bool ListaEnc::isEmpty() const {
 }
 
 int ListaEnc::tamanho() const {
+    checkRing(*this, "tamanho");
     node* first = firstOf(head);
     if (first == nullptr) {
         return 0;
@@ -234,24 +256,29 @@ void ListaEnc::limpar() {
 }
 
 void ListaEnc::ExibirLista() const {
+    checkRing(*this, "ExibirLista");
     printRing(firstOf(head), &node::display);
 }
 
 void ListaEnc::ExibirInfo() const {
+    checkRing(*this, "ExibirInfo");
     printRing(firstOf(head), &node::displayinfo);
 }
 
 bool ListaEnc::Busca(int key) const {
+    checkRing(*this, "Busca");
     return findTwoEnded(firstOf(head), keyIs(key)) != nullptr;
 }
 
 // The interface takes the text by value: the operation works on its own copy.
 // NOLINTNEXTLINE(performance-unnecessary-value-param)
 bool ListaEnc::BuscaInfo(std::string info) const {  // cppcheck-suppress passedByValue
+    checkRing(*this, "BuscaInfo");
     return findTwoEnded(firstOf(head), infoIs(info)) != nullptr;
 }
 
 node* ListaEnc::GetNth(int pos) const {
+    checkRing(*this, "GetNth");
     node* first = firstOf(head);
     node* chosen = nullptr;
     int count = 0;
@@ -273,6 +300,7 @@ node* ListaEnc::GetNth(int pos) const {
 }
 
 node* ListaEnc::pop() {
+    checkRing(*this, "pop");
     if (isEmpty()) {
         throw ListUnderflowException();
     }
@@ -329,11 +357,13 @@ node* removeMatch(ListaEnc& list, bool present, Matches matches) {
 }  // namespace
 
 node* ListaEnc::remover(int key) {
+    checkRing(*this, "remover");
     return removeMatch(*this, Busca(key), keyIs(key));
 }
 
 // The interface takes the text by value: the operation works on its own copy.
 // NOLINTNEXTLINE(performance-unnecessary-value-param)
 node* ListaEnc::removerinfo(std::string info) {  // cppcheck-suppress passedByValue
+    checkRing(*this, "removerinfo");
     return removeMatch(*this, BuscaInfo(info), infoIs(info));
 }

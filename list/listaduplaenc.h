@@ -33,6 +33,13 @@
 //
 // No element count is stored: counting, appending and positional access walk
 // the ring. Nothing is locked; a list is used from one thread at a time.
+//
+// The fields are public, and the operations trust the invariants above: on a
+// ring whose links were set wrong they may loop, crash or corrupt it.
+// listaduplaenc_inspect.h names the first broken link (ringProblem) and draws
+// the ring (writeDot); a library built with the CMake option
+// LISTADUPLAENC_CHECKED checks the ring before every operation that reads it
+// and aborts with a report instead.
 #ifndef LISTADUPLAENC_LISTADUPLAENC_H
 #define LISTADUPLAENC_LISTADUPLAENC_H
 

@@ -2,6 +2,7 @@
 // detaching, printing and sharing between handles.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -256,6 +257,53 @@ TEST(ListaEncTest, SelfAssignmentAndAssignmentBetweenSharersChangeNothing) {
     EXPECT_EQ(sharer.head, header);
     EXPECT_EQ(KeysOf(list), Keys({1, 2}));
     EXPECT_TRUE(RingIsSound(list));
+}
+
+// Where the stream is flushed: every end of line the list writes is followed
+// by a flush, and nothing else is. A bare newline would leave the text in the
+// buffer, which a capture of the bytes alone does not see.
+TEST(OutputTest, EveryEndOfLineFlushesTheStreamAndNothingElseDoes) {
+    std::string const flush = CoutCapture::kFlush;
+    struct Case {
+        char const* name;
+        Keys keys;
+        std::function<void(ListaEnc&)> write;
+        std::string expected;
+    };
+    Case const cases[] = {
+        {"display", {7}, [](ListaEnc& l) { l.head->next->display(); }, "7 "},
+        {"displayinfo", {7}, [](ListaEnc& l) { l.head->next->displayinfo(); }, "7 "},
+        {"ExibirLista", {1, 2}, [](ListaEnc& l) { l.ExibirLista(); }, "1 2 \n" + flush},
+        {"ExibirInfo", {1, 2}, [](ListaEnc& l) { l.ExibirInfo(); }, "1 2 \n" + flush},
+        {"ExibirLista, never filled", {}, [](ListaEnc& l) { l.ExibirLista(); }, "\n" + flush},
+        {"ExibirInfo, never filled", {}, [](ListaEnc& l) { l.ExibirInfo(); }, "\n" + flush},
+        {"OutOfBoundsException",
+         {1},
+         [](ListaEnc& l) {
+             try {
+                 l.GetNth(1);
+             } catch (OutOfBoundsException const&) {
+             }
+         },
+         "indice maior do que o tamanho da lista\n" + flush},
+        {"ListUnderflowException",
+         {},
+         [](ListaEnc& l) {
+             try {
+                 l.pop();
+             } catch (ListUnderflowException const&) {
+             }
+         },
+         "A lista esta vazia\n" + flush},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListaEnc list;
+        AppendKeys(list, c.keys);
+        CoutCapture out;
+        c.write(list);
+        EXPECT_EQ(out.takeMarked(), c.expected);
+    }
 }
 
 }  // namespace

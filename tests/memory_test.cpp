@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -165,6 +166,32 @@ TEST(MemoryTest, DestroyingAListReleasesEachOfItsNodesOnce) {
     alloc::unwatchAll();
 }
 
+TEST(MemoryTest, DestructionReleasesTheElementsInRingOrderFromTheFirst) {
+    std::vector<void const*> elements;
+    std::vector<void const*> released;
+    {
+        ListaEnc list;
+        AppendKeys(list, {1, 2, 3, 4, 5});
+        // Start the ring elsewhere than the first element appended, so that
+        // appending order and ring order from the first element differ.
+        delete list.pop();
+        list.inserir(6, "6");
+        for (node* e : NodesOf(list)) {
+            elements.push_back(e);
+        }
+        alloc::startReleaseLog();
+    }
+    released = alloc::stopReleaseLog();
+    std::vector<void const*> releasedElements;
+    for (void const* block : released) {
+        if (std::find(elements.begin(), elements.end(), block) != elements.end()) {
+            releasedElements.push_back(block);
+        }
+    }
+    EXPECT_EQ(releasedElements, elements);
+    EXPECT_EQ(released.size(), elements.size() + 1) << "the elements and the header node";
+}
+
 TEST(MemoryTest, AssignmentReleasesARingThatNoOtherListReaches) {
     ListaEnc source;
     AppendKeys(source, {1, 2});
@@ -213,10 +240,18 @@ TEST(MemoryTest, SelfAssignmentAndReassignmentReleaseNothing) {
 
 // -- Allocation failure -------------------------------------------------------
 
+// The report on standard error; a library built with assertions adds the
+// assertion's diagnostic, naming the file, the line and the function. This
+// binary is built with the library's settings, so NDEBUG tells which.
+#ifdef NDEBUG
+constexpr char kReport[] =
+    "^\n\\[listaenc::inserir\\(int\\)\\]: Erro durante alocacao da area de armazenamento!\n$";
+#else
 constexpr char kReport[] =
     "\n\\[listaenc::inserir\\(int\\)\\]: Erro durante alocacao da area de armazenamento!\n"
     ".*list/listaduplaenc\\.cpp:[0-9]+: int ListaEnc::inserir\\(int, std::string\\): "
     "Assertion [`']false' failed";
+#endif
 
 TEST(MemoryDeathTest, AFailedElementAllocationReportsAndAborts) {
     ListaEnc list;
@@ -269,6 +304,9 @@ std::string StderrOfAbortingChild(std::function<void()> const& body) {
 }
 
 TEST(MemoryDeathTest, EachNodeAllocationHasACheckOfItsOwn) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the library is built without assertions, whose diagnostic names the line";
+#endif
     std::regex const line(R"(listaduplaenc\.cpp:([0-9]+):)");
     std::smatch element;
     std::smatch header;

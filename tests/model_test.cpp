@@ -34,6 +34,25 @@ extern "C" void ReportPositionAndDie(int signal) {
     std::raise(signal);
 }
 
+// Installs a handler for the signals of a crash and puts the previous ones
+// back when it goes, on every way out of the test.
+class CrashHandlerGuard {
+public:
+    explicit CrashHandlerGuard(void (*handler)(int))
+        : previousSegv_(std::signal(SIGSEGV, handler)),
+          previousAbort_(std::signal(SIGABRT, handler)) {}
+    ~CrashHandlerGuard() {
+        std::signal(SIGSEGV, previousSegv_);
+        std::signal(SIGABRT, previousAbort_);
+    }
+    CrashHandlerGuard(CrashHandlerGuard const&) = delete;
+    CrashHandlerGuard& operator=(CrashHandlerGuard const&) = delete;
+
+private:
+    void (*previousSegv_)(int);
+    void (*previousAbort_)(int);
+};
+
 void SetPosition(unsigned seed, int step) {
     std::snprintf(g_position, sizeof g_position, "\nmodel test crashed at seed %u, step %d\n", seed,
                   step);
@@ -48,8 +67,7 @@ unsigned SequenceCount() {
 TEST(ModelTest, RandomSequencesAgreeWithTheReferenceModel) {
     constexpr int kSteps = 150;
     unsigned const sequences = SequenceCount();
-    auto const previousSegv = std::signal(SIGSEGV, ReportPositionAndDie);
-    auto const previousAbort = std::signal(SIGABRT, ReportPositionAndDie);
+    CrashHandlerGuard const guard(ReportPositionAndDie);
     for (unsigned seed = 1; seed <= sequences; ++seed) {
         RandomSource source(seed);
         ListHarness harness;
@@ -62,8 +80,6 @@ TEST(ModelTest, RandomSequencesAgreeWithTheReferenceModel) {
             }
         }
     }
-    std::signal(SIGSEGV, previousSegv);
-    std::signal(SIGABRT, previousAbort);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Building lists and reading their rings directly through the links, for the
-// tests.
+// GoogleTest helpers: building lists, reading their rings directly through
+// the links, and the oracle's ring checker as an assertion.
 #ifndef LISTADUPLAENC_TESTS_RING_CHECK_H
 #define LISTADUPLAENC_TESTS_RING_CHECK_H
 
@@ -20,10 +20,8 @@ std::vector<node*> NodesOf(ListaEnc const& list, std::size_t limit = 100000);
 std::vector<int> KeysOf(ListaEnc const& list);
 std::vector<std::string> InfosOf(ListaEnc const& list);
 
-// The ring invariants: in either empty state nothing to check; otherwise the
-// ring closes after n steps along `next` and along `prev`, every `next` is
-// mirrored by a `prev`, the first element's `prev` is the last, no link
-// points at the header node, and tamanho and isEmpty agree with the walk.
+// RingProblem (ring_invariants.h) as an assertion: success when it finds
+// nothing wrong, otherwise a failure that says what it found.
 testing::AssertionResult RingIsSound(ListaEnc const& list);
 
 // Releases every element of a ring that no list reaches any more (after

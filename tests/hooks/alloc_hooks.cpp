@@ -1,5 +1,6 @@
 #include "alloc_hooks.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -14,6 +15,11 @@ constexpr int kMaxRecorded = 64;
 std::size_t g_recorded[kMaxRecorded];
 int g_recordedCount = 0;
 
+bool g_logging = false;
+constexpr int kMaxLogged = 4096;
+void const* g_logged[kMaxLogged];
+int g_loggedCount = 0;
+
 struct Watched {
     void const* block;
     int releases;
@@ -21,6 +27,12 @@ struct Watched {
 constexpr int kMaxWatched = 256;
 Watched g_watched[kMaxWatched];
 int g_watchedCount = 0;
+
+// A table of the double is full: the test asks more of it than it can hold.
+[[noreturn]] void overflow(char const* table) {
+    std::fprintf(stderr, "alloc_hooks: the %s table is full; enlarge it or record less\n", table);
+    std::abort();
+}
 
 void* allocate(std::size_t size) {
     if (g_failCountdown > 0 && --g_failCountdown == 0) {
@@ -31,7 +43,10 @@ void* allocate(std::size_t size) {
         throw std::bad_alloc();
     }
     ++g_allocations;
-    if (g_recording && g_recordedCount < kMaxRecorded) {
+    if (g_recording) {
+        if (g_recordedCount == kMaxRecorded) {
+            overflow("allocation record");
+        }
         g_recorded[g_recordedCount++] = size;
     }
     return block;
@@ -42,6 +57,12 @@ void release(void* block) noexcept {
         return;
     }
     ++g_releases;
+    if (g_logging) {
+        if (g_loggedCount == kMaxLogged) {
+            overflow("release log");
+        }
+        g_logged[g_loggedCount++] = block;
+    }
     for (int i = 0; i < g_watchedCount; ++i) {
         if (g_watched[i].block == block) {
             ++g_watched[i].releases;
@@ -74,10 +95,21 @@ std::vector<std::size_t> stopRecording() {
     return std::vector<std::size_t>(g_recorded, g_recorded + g_recordedCount);
 }
 
+void startReleaseLog() {
+    g_loggedCount = 0;
+    g_logging = true;
+}
+
+std::vector<void const*> stopReleaseLog() {
+    g_logging = false;
+    return std::vector<void const*>(g_logged, g_logged + g_loggedCount);
+}
+
 void watch(void const* block) {
-    if (g_watchedCount < kMaxWatched) {
-        g_watched[g_watchedCount++] = Watched{block, 0};
+    if (g_watchedCount == kMaxWatched) {
+        overflow("watched blocks");
     }
+    g_watched[g_watchedCount++] = Watched{block, 0};
 }
 
 int releasesOf(void const* block) {

@@ -1,8 +1,8 @@
 // Drives every operation of ListaEnc over a few handles that share rings and
 // checks each step against a small reference model: which element each
-// operation touches, what it hands back, what it writes, and the ring
-// invariants of every handle. Header-only and free of any test framework, so
-// that the random test and the fuzz target share it.
+// operation touches, what it hands back, what it writes and where it flushes
+// the stream, and the ring invariants of every handle. Header-only and free of any test framework,
+// so that the random test and the fuzz target share it.
 //
 // The source of choices is any type with `int pick(int lo, int hi)`, giving a
 // value from lo to hi inclusive.
@@ -111,7 +111,7 @@ public:
                 break;
         }
         described_ = what.str();
-        std::string const stray = out.take();
+        std::string const stray = out.takeMarked();
         if (ok() && !stray.empty()) {
             problem_ << "unexpected output \"" << stray << "\"";
         }
@@ -191,7 +191,7 @@ private:
         try {
             popped = lists_[h]->pop();
         } catch (ListUnderflowException const&) {
-            expectOutput(out, "A lista esta vazia\n");
+            expectOutput(out, std::string("A lista esta vazia\n") + CoutCapture::kFlush);
             if (!before.empty()) {
                 problem_ << "ListUnderflowException on a list of " << before.size();
             }
@@ -263,7 +263,8 @@ private:
                 problem_ << "GetNth returned the wrong element";
             }
         } catch (OutOfBoundsException const&) {
-            expectOutput(out, "indice maior do que o tamanho da lista\n");
+            expectOutput(
+                out, std::string("indice maior do que o tamanho da lista\n") + CoutCapture::kFlush);
             if (inside) {
                 problem_ << "OutOfBoundsException for a position inside the list";
             }
@@ -300,9 +301,9 @@ private:
             infos += e.info + " ";
         }
         lists_[h]->ExibirLista();
-        expectOutput(out, keys + "\n");
+        expectOutput(out, keys + "\n" + CoutCapture::kFlush);
         lists_[h]->ExibirInfo();
-        expectOutput(out, infos + "\n");
+        expectOutput(out, infos + "\n" + CoutCapture::kFlush);
     }
 
     void doCopyConstruct(std::size_t h, std::size_t source) {
@@ -327,7 +328,7 @@ private:
     }
 
     void expectOutput(CoutCapture& out, std::string const& expected) {
-        std::string const written = out.take();
+        std::string const written = out.takeMarked();
         if (written != expected && ok()) {
             problem_ << "wrote \"" << written << "\", expected \"" << expected << "\"";
         }
