@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "listaduplaenc.h"
+#include "listaduplaenc_inspect.h"
 
 namespace {
 
@@ -240,6 +241,27 @@ void BM_RemoveKey_StdList(benchmark::State& state) {
     Finish(state);
 }
 
+// -- Checking the ring --------------------------------------------------------
+// ringProblem beside tamanho on the same scattered list: both walk the ring
+// once along next; ringProblem also reads each element's prev and its next's
+// prev.
+
+void BM_RingCheck_RingProblem(benchmark::State& state) {
+    ListaEnc& list = SharedListaEnc(SizeOf(state));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(listaduplaenc::ringProblem(list).empty());
+    }
+    Finish(state);
+}
+
+void BM_RingCheck_Tamanho(benchmark::State& state) {
+    ListaEnc& list = SharedListaEnc(SizeOf(state));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(list.tamanho());
+    }
+    Finish(state);
+}
+
 // -- Building n elements ------------------------------------------------------
 
 void BM_Build_ListaEnc(benchmark::State& state) {
@@ -290,6 +312,8 @@ LISTADUPLAENC_PAIR(FindAbsentText, benchmark::oN);
 LISTADUPLAENC_PAIR(FindMiddleText, benchmark::oN);
 LISTADUPLAENC_PAIR(RemoveKey, benchmark::oN);
 LISTADUPLAENC_PAIR(Build, benchmark::oNSquared);
+BENCHMARK(BM_RingCheck_RingProblem)->Apply(Sizes)->Complexity(benchmark::oN);
+BENCHMARK(BM_RingCheck_Tamanho)->Apply(Sizes)->Complexity(benchmark::oN);
 
 }  // namespace
 

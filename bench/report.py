@@ -13,7 +13,9 @@ import re
 import sys
 from collections import defaultdict
 
-NAME = re.compile(r"^BM_(?P<op>\w+?)_(?P<impl>ListaEnc|StdList)(?:/(?P<n>\d+))?(?:_(?P<agg>\w+))?$")
+NAME = re.compile(
+    r"^BM_(?P<op>\w+?)_(?P<impl>ListaEnc|StdList|RingProblem|Tamanho)(?:/(?P<n>\d+))?(?:_(?P<agg>\w+))?$"
+)
 
 OPERATIONS = {
     "Walk": "full walk: `tamanho` / iterator walk",
@@ -83,6 +85,25 @@ def main():
                 f"| {name} | {n} | {format_ns(ours)} | {format_ns(theirs)} | "
                 f"{ours / theirs:.2f} | {fit} |"
             )
+    # ringProblem against tamanho, the walk it is measured by.
+    lines += [
+        "",
+        "Checking the ring: `ringProblem` against `tamanho` on the same scattered list; "
+        "ratio = ringProblem / tamanho.",
+        "",
+        "| n | ringProblem | tamanho | ratio | fitted: ringProblem / tamanho |",
+        "|---:|---:|---:|---:|---|",
+    ]
+    fitted = (f"{complexity.get(('RingCheck', 'RingProblem'), '?')} / "
+              f"{complexity.get(('RingCheck', 'Tamanho'), '?')}")
+    first = True
+    for n in sizes:
+        pair = times.get(("RingCheck", n), {})
+        if "RingProblem" in pair and "Tamanho" in pair:
+            ours, theirs = pair["RingProblem"], pair["Tamanho"]
+            lines.append(f"| {n} | {format_ns(ours)} | {format_ns(theirs)} | "
+                         f"{ours / theirs:.2f} | {fitted if first else ''} |")
+            first = False
     with open(os.path.join(outdir, "table.md"), "w") as table:
         table.write("\n".join(lines) + "\n")
 

@@ -61,34 +61,42 @@ Finding inspect(ListaEnc const& list) {
         found.what = Break::headerToItself;
         return found;
     }
+    // The sound path: every check passes, until the walk is back at the first
+    // element.
     node const* e = first;
-    for (std::size_t i = 0;; ++i) {
-        found.element = e;
-        found.position = i;
-        if (e->next == nullptr) {
-            found.what = Break::nextNull;
-        } else if (e->prev == nullptr) {
-            found.what = Break::prevNull;
-        } else if (e->next == head) {
-            found.what = Break::nextToHeader;
-        } else if (e->prev == head) {
-            found.what = Break::prevToHeader;
-        } else if (e->next->prev != e) {
-            if (e->next == first) {
-                found.what = Break::firstPrevNotLast;
-            } else {
-                found.earlier = positionAmong(first, i + 1, e->next);
-                found.what = found.earlier <= i ? Break::nextLeadsBack : Break::nextNotMirrored;
-            }
-        } else if (e->next == first) {
+    std::size_t i = 0;
+    for (;;) {
+        node const* following = e->next;
+        node const* preceding = e->prev;
+        if (following == nullptr || preceding == nullptr || following == head ||
+            preceding == head || following->prev != e) {
+            break;
+        }
+        if (following == first) {
             found.count = i + 1;
             return found;
         }
-        if (found.what != Break::none) {
-            return found;
-        }
-        e = e->next;
+        e = following;
+        ++i;
     }
+    // A check failed at element i: say which.
+    found.element = e;
+    found.position = i;
+    if (e->next == nullptr) {
+        found.what = Break::nextNull;
+    } else if (e->prev == nullptr) {
+        found.what = Break::prevNull;
+    } else if (e->next == head) {
+        found.what = Break::nextToHeader;
+    } else if (e->prev == head) {
+        found.what = Break::prevToHeader;
+    } else if (e->next == first) {
+        found.what = Break::firstPrevNotLast;
+    } else {
+        found.earlier = positionAmong(first, i + 1, e->next);
+        found.what = found.earlier <= i ? Break::nextLeadsBack : Break::nextNotMirrored;
+    }
+    return found;
 }
 
 std::string describe(std::size_t position, node const* e) {
@@ -129,8 +137,8 @@ std::string dotQuoted(std::string const& text) {
 }
 
 // Draws the links of a list that has a first element. Links that the walk
-// checked go where the ring says; the others are looked up among the drawn
-// elements, and the broken one is drawn in red.
+// checked go where the ring says; the others, the broken one among them, are
+// looked up among the drawn elements, and the broken one is drawn in red.
 class RingDrawing {
 public:
     RingDrawing(std::ostream& out, ListaEnc const& list, Finding const& found)
@@ -178,7 +186,7 @@ private:
         }
         bool const checked = sound() || i < at() || found_.what == Break::nextNotMirrored ||
                              found_.what == Break::firstPrevNotLast;
-        std::string const target = checked && !broken ? name((i + 1) % drawn_) : where(e->next);
+        std::string const target = checked ? name((i + 1) % drawn_) : where(e->next);
         edge(i, target, "next", broken);
     }
 
@@ -188,8 +196,7 @@ private:
             (found_.what == Break::nextNotMirrored && i == at() + 1) ||
             (found_.what == Break::firstPrevNotLast && i == 0);
         bool const checked = sound() || (i >= 1 && i <= at());
-        std::string const target =
-            checked && !broken ? name((i + drawn_ - 1) % drawn_) : where(e->prev);
+        std::string const target = checked ? name((i + drawn_ - 1) % drawn_) : where(e->prev);
         edge(i, target, "prev", broken);
     }
 
@@ -234,14 +241,13 @@ private:
     int extra_ = 0;
 };
 
-}  // namespace
-
-std::string ringProblem(ListaEnc const& list) {
-    Finding const found = inspect(list);
+// The message for a broken ring; kept out of ringProblem so that the sound
+// path stays a plain walk.
+[[gnu::cold, gnu::noinline]] std::string explain(Finding const& found) {
     node const* e = found.element;
     switch (found.what) {
         case Break::none:
-            return std::string();
+            break;
         case Break::headerToItself:
             return "the header node's next is the header node itself";
         case Break::nextNull:
@@ -264,6 +270,13 @@ std::string ringProblem(ListaEnc const& list) {
                    " is the last, but the first element's prev is not it";
     }
     return std::string();
+}
+
+}  // namespace
+
+std::string ringProblem(ListaEnc const& list) {
+    Finding const found = inspect(list);
+    return found.what == Break::none ? std::string() : explain(found);
 }
 
 void writeDot(std::ostream& out, ListaEnc const& list) {

@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build/coverage
+sources=(list/listaduplaenc.cpp list/listaduplaenc_inspect.cpp)
 cmake --preset coverage >/dev/null
 cmake --build --preset coverage
 rm -rf "$build/profiles"
@@ -16,14 +17,23 @@ llvm-profdata merge -sparse "$build"/profiles/*.profraw -o "$build/merged.profda
 
 objects=("$build/tests/listaduplaenc_tests")
 llvm-cov report "${objects[@]}" -instr-profile="$build/merged.profdata" \
-  -show-branch-summary list/listaduplaenc.cpp | tee "$build/report.txt"
-llvm-cov show "${objects[@]}" -instr-profile="$build/merged.profdata" -show-branches=count \
-  -show-line-counts-or-regions list/listaduplaenc.cpp >"$build/listaduplaenc.cpp.txt"
+  -show-branch-summary "${sources[@]}" | tee "$build/report.txt"
+for source in "${sources[@]}"; do
+  llvm-cov show "${objects[@]}" -instr-profile="$build/merged.profdata" -show-branches=count \
+    -show-line-counts-or-regions "$source" >"$build/$(basename "$source").txt"
+done
+llvm-cov export "${objects[@]}" -instr-profile="$build/merged.profdata" -summary-only \
+  "${sources[@]}" >"$build/summary.json"
 
-# TOTAL columns: regions, missed, cover, functions, missed, executed, lines,
-# missed, cover, branches, missed, cover.
-read -r line_missed branch_cover < <(awk '/^TOTAL/ {print $9, $13}' "$build/report.txt")
-echo "lines missed: $line_missed, branches covered: $branch_cover"
-awk -v missed="$line_missed" -v cover="${branch_cover%\%}" \
-  'BEGIN { exit !(missed == 0 && cover >= 95) }' ||
-  { echo "coverage below the bar (every line, 95% of branches); see $build/listaduplaenc.cpp.txt"; exit 1; }
+python3 - "$build/summary.json" <<'PY'
+import json
+import sys
+
+totals = json.load(open(sys.argv[1]))["data"][0]["totals"]
+lines, branches = totals["lines"], totals["branches"]
+missed = lines["count"] - lines["covered"]
+print(f"lines missed: {missed} of {lines['count']}, "
+      f"branches covered: {branches['percent']:.2f}% of {branches['count']}")
+if missed != 0 or branches["percent"] < 95:
+    sys.exit("coverage below the bar (every line, 95% of branches); see build/coverage/*.cpp.txt")
+PY
