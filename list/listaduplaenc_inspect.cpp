@@ -241,13 +241,11 @@ private:
     int extra_ = 0;
 };
 
-// The message for a broken ring; kept out of ringProblem so that the sound
-// path stays a plain walk.
+// The message for a broken ring (never called for a sound one); kept out of
+// ringProblem so that the sound path stays a plain walk.
 [[gnu::cold, gnu::noinline]] std::string explain(Finding const& found) {
     node const* e = found.element;
     switch (found.what) {
-        case Break::none:
-            break;
         case Break::headerToItself:
             return "the header node's next is the header node itself";
         case Break::nextNull:
@@ -265,11 +263,10 @@ private:
         case Break::nextNotMirrored:
             return describe(found.position, e) + ": next (key " + std::to_string(e->next->key) +
                    ") has a prev that is not this element";
-        case Break::firstPrevNotLast:
-            return describe(found.position, e) +
-                   " is the last, but the first element's prev is not it";
+        default:  // Break::firstPrevNotLast
+            break;
     }
-    return std::string();
+    return describe(found.position, e) + " is the last, but the first element's prev is not it";
 }
 
 }  // namespace

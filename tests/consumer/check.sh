@@ -58,7 +58,7 @@ soname="$(objdump -p "$libdir/liblistaduplaenc.so.1.0.0" | awk '$1 == "SONAME" {
 [[ "$soname" == liblistaduplaenc.so.1 ]] || { echo "SONAME is '$soname'"; exit 1; }
 [[ "$(readlink "$libdir/liblistaduplaenc.so.1")" == liblistaduplaenc.so.1.0.0 ]]
 [[ "$(readlink "$libdir/liblistaduplaenc.so")" == liblistaduplaenc.so.1 ]]
-if find "$work/shared-prefix" -name '*.a' | grep -q .; then
+if [[ -n "$(find "$work/shared-prefix" -name '*.a')" ]]; then
   echo "a shared install holds a static archive"
   exit 1
 fi
@@ -77,12 +77,12 @@ cmake -S "$consumer" -B "$work/by-subdirectory" -G Ninja -DLISTADUPLAENC_SOURCE_
   >/dev/null
 cmake --build "$work/by-subdirectory" >/dev/null
 "$work/by-subdirectory/consumer"
-if find "$work/by-subdirectory" -name testaduplaenc -type f | grep -q .; then
+if [[ -n "$(find "$work/by-subdirectory" -name testaduplaenc -type f)" ]]; then
   echo "the demonstration was built inside the consuming project"
   exit 1
 fi
 cmake --install "$work/by-subdirectory" >/dev/null
-if [[ -d "$work/subdirectory-prefix" ]] && find "$work/subdirectory-prefix" -type f | grep -q .; then
+if [[ -d "$work/subdirectory-prefix" && -n "$(find "$work/subdirectory-prefix" -type f)" ]]; then
   echo "the consuming project's install holds files of ours:"
   find "$work/subdirectory-prefix" -type f
   exit 1
