@@ -1,7 +1,8 @@
 // Writes the demonstration's list as Graphviz DOT at three moments of its
-// script: after the six appends, after removing 30 and 10, and at the end.
-// Usage: ring_pictures DIR (writes DIR/1-appended.dot, DIR/2-removed.dot and
-// DIR/3-end.dot).
+// script: after the six appends, after removing 30 and 10, and at the end;
+// then the README's example of a broken ring.
+// Usage: ring_pictures DIR (writes DIR/1-appended.dot, DIR/2-removed.dot,
+// DIR/3-end.dot and DIR/4-broken.dot).
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -35,5 +36,17 @@ int main(int argc, char** argv) {
     ok = Draw(list, dir + "/2-removed.dot") && ok;
     delete list.pop();
     ok = Draw(list, dir + "/3-end.dot") && ok;
+
+    // The README's example: element 2's prev set to element 0. The link is
+    // put right again before the list goes.
+    ListaEnc broken;
+    for (int key : {1, 2, 3, 4}) {
+        broken.inserir(key, "t");
+    }
+    node* second = broken.head->next->next;
+    node* third = second->next;
+    third->prev = broken.head->next;
+    ok = Draw(broken, dir + "/4-broken.dot") && ok;
+    third->prev = second;
     return ok ? 0 : 1;
 }
