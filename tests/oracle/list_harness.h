@@ -1,8 +1,10 @@
 // Drives every operation of ListaEnc over a few handles that share rings and
 // checks each step against a small reference model: which element each
 // operation touches, what it hands back, what it writes and where it flushes
-// the stream, and the ring invariants of every handle. Header-only and free of any test framework,
-// so that the random test and the fuzz target share it.
+// the stream, and the ring invariants of every handle (judged by the model's
+// own checker; the library's ringProblem must then find nothing wrong).
+// Header-only and free of any test framework, so that the random test and the
+// fuzz target share it.
 //
 // The source of choices is any type with `int pick(int lo, int hi)`, giving a
 // value from lo to hi inclusive.
@@ -19,6 +21,7 @@
 
 #include "capture.h"
 #include "listaduplaenc.h"
+#include "listaduplaenc_inspect.h"
 #include "ring_invariants.h"
 
 class ListHarness {
@@ -340,6 +343,11 @@ private:
             std::string const ring = RingProblem(list);
             if (!ring.empty()) {
                 problem_ << "list " << h << ": " << ring;
+                return;
+            }
+            std::string const inspected = listaduplaenc::ringProblem(list);
+            if (!inspected.empty()) {
+                problem_ << "list " << h << ": sound, yet ringProblem says \"" << inspected << "\"";
                 return;
             }
             if (!model_[h]) {
