@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "alloc_hooks.h"
+#include "allocation_report.h"
 #include "capture.h"
 #include "listaduplaenc.h"
 #include "ring_check.h"
@@ -240,17 +241,12 @@ TEST(MemoryTest, SelfAssignmentAndReassignmentReleaseNothing) {
 
 // -- Allocation failure -------------------------------------------------------
 
-// The report on standard error; a library built with assertions adds the
-// assertion's diagnostic, naming the file, the line and the function. This
-// binary is built with the library's settings, so NDEBUG tells which.
+// This binary is built with the library's settings, so NDEBUG tells whether
+// the library's assertion adds its diagnostic to the report.
 #ifdef NDEBUG
-constexpr char kReport[] =
-    "^\n\\[listaenc::inserir\\(int\\)\\]: Erro durante alocacao da area de armazenamento!\n$";
+constexpr char const* kReport = kReportAlone;
 #else
-constexpr char kReport[] =
-    "\n\\[listaenc::inserir\\(int\\)\\]: Erro durante alocacao da area de armazenamento!\n"
-    ".*list/listaduplaenc\\.cpp:[0-9]+: int ListaEnc::inserir\\(int, std::string\\): "
-    "Assertion [`']false' failed";
+constexpr char const* kReport = kReportAndAssertion;
 #endif
 
 TEST(MemoryDeathTest, AFailedElementAllocationReportsAndAborts) {

@@ -5,12 +5,10 @@
 #include <csignal>
 
 #include "alloc_hooks.h"
+#include "allocation_report.h"
 #include "listaduplaenc.h"
 
 namespace {
-
-constexpr char kReport[] =
-    "^\n\\[listaenc::inserir\\(int\\)\\]: Erro durante alocacao da area de armazenamento!\n$";
 
 TEST(NdebugDeathTest, AFailedElementAllocationStillAborts) {
     ListaEnc list;
@@ -20,7 +18,7 @@ TEST(NdebugDeathTest, AFailedElementAllocationStillAborts) {
             alloc::failNth(1);
             list.inserir(2, "t");
         },
-        testing::KilledBySignal(SIGABRT), kReport);
+        testing::KilledBySignal(SIGABRT), kReportAlone);
 }
 
 TEST(NdebugDeathTest, AFailedHeaderAllocationStillAborts) {
@@ -30,7 +28,7 @@ TEST(NdebugDeathTest, AFailedHeaderAllocationStillAborts) {
             alloc::failNth(2);
             list.inserir(1, "t");
         },
-        testing::KilledBySignal(SIGABRT), kReport);
+        testing::KilledBySignal(SIGABRT), kReportAlone);
 }
 
 }  // namespace
