@@ -61,7 +61,13 @@ struct DotResult {
     std::vector<std::string> edges;
 };
 
+// Graphviz's dot as found when the tests were configured, or empty.
 #ifdef LISTADUPLAENC_DOT
+constexpr char kDot[] = LISTADUPLAENC_DOT;
+#else
+constexpr char kDot[] = "";
+#endif
+
 std::string ReadFile(std::string const& path) {
     std::ifstream in(path);
     std::ostringstream text;
@@ -78,8 +84,8 @@ DotResult RunDot(std::string const& source) {
     }
     std::string const base = dir;
     std::ofstream(base + "/in.dot") << source;
-    std::string const command = std::string(LISTADUPLAENC_DOT) + " -Tplain " + base + "/in.dot >" +
-                                base + "/out.txt 2>" + base + "/err.txt";
+    std::string const command = std::string(kDot) + " -Tplain " + base + "/in.dot >" + base +
+                                "/out.txt 2>" + base + "/err.txt";
     result.status = std::system(command.c_str());
     result.errors = ReadFile(base + "/err.txt");
     std::istringstream lines(ReadFile(base + "/out.txt"));
@@ -101,14 +107,12 @@ DotResult RunDot(std::string const& source) {
     rmdir(dir);
     return result;
 }
-#endif
 
-// Skips the calling test where Graphviz is not installed.
-#ifdef LISTADUPLAENC_DOT
-#define REQUIRE_DOT() static_cast<void>(0)
-#else
-#define REQUIRE_DOT() GTEST_SKIP() << "Graphviz's dot was not found when the tests were configured"
-#endif
+bool HaveDot() {
+    return kDot[0] != '\0';
+}
+
+constexpr char kNoDot[] = "Graphviz's dot was not found when the tests were configured";
 
 std::string DotOf(ListaEnc const& list) {
     std::ostringstream out;
@@ -336,8 +340,9 @@ TEST(RingProblemTest, AnswersForALongRingThatLoopsBackMidway) {
 }
 
 TEST(WriteDotTest, GraphvizReadsEveryStateWithOneEdgePerLink) {
-    REQUIRE_DOT();
-#ifdef LISTADUPLAENC_DOT
+    if (!HaveDot()) {
+        GTEST_SKIP() << kNoDot;
+    }
     for (SoundCase const& c : SoundCases()) {
         SCOPED_TRACE(c.name);
         ListaEnc list;
@@ -353,12 +358,12 @@ TEST(WriteDotTest, GraphvizReadsEveryStateWithOneEdgePerLink) {
             EXPECT_EQ(edge.find(" red"), std::string::npos) << edge;
         }
     }
-#endif
 }
 
 TEST(WriteDotTest, DrawsTheBrokenLinkInRed) {
-    REQUIRE_DOT();
-#ifdef LISTADUPLAENC_DOT
+    if (!HaveDot()) {
+        GTEST_SKIP() << kNoDot;
+    }
     for (BrokenCase const& c : BrokenCases()) {
         SCOPED_TRACE(c.name);
         BreakableList broken(c.keys);
@@ -375,7 +380,6 @@ TEST(WriteDotTest, DrawsTheBrokenLinkInRed) {
         ASSERT_EQ(red.size(), 1U) << testing::PrintToString(dot.edges);
         EXPECT_EQ(red[0].rfind(c.redEdge, 0), 0U) << red[0];
     }
-#endif
 }
 
 TEST(WriteDotTest, ShowsAnyTextBetweenQuotesEscapedAsInC) {
@@ -403,12 +407,12 @@ TEST(WriteDotTest, ShowsAnyTextBetweenQuotesEscapedAsInC) {
         std::string const dot = DotOf(list);
         EXPECT_NE(dot.find("e0 [label=\"0\\nkey 7\\n" + c.label + "\"];"), std::string::npos)
             << dot;
-#ifdef LISTADUPLAENC_DOT
-        DotResult const read = RunDot(dot);
-        EXPECT_EQ(read.status, 0);
-        EXPECT_EQ(read.errors, "");
-        EXPECT_EQ(read.edges.size(), 3U);
-#endif
+        if (HaveDot()) {
+            DotResult const read = RunDot(dot);
+            EXPECT_EQ(read.status, 0);
+            EXPECT_EQ(read.errors, "");
+            EXPECT_EQ(read.edges.size(), 3U);
+        }
     }
 }
 
