@@ -242,22 +242,14 @@ void BM_RemoveKey_StdList(benchmark::State& state) {
 }
 
 // -- Checking the ring --------------------------------------------------------
-// ringProblem beside tamanho on the same scattered list: both walk the ring
-// once along next; ringProblem also reads each element's prev and its next's
-// prev.
+// ringProblem on the same scattered list as BM_Walk_ListaEnc, the tamanho walk
+// it is measured against: both walk the ring once along next; ringProblem
+// also reads each element's prev and its next's prev.
 
 void BM_RingCheck_RingProblem(benchmark::State& state) {
     ListaEnc& list = SharedListaEnc(SizeOf(state));
     for (auto _ : state) {
         benchmark::DoNotOptimize(listaduplaenc::ringProblem(list).empty());
-    }
-    Finish(state);
-}
-
-void BM_RingCheck_Tamanho(benchmark::State& state) {
-    ListaEnc& list = SharedListaEnc(SizeOf(state));
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(list.tamanho());
     }
     Finish(state);
 }
@@ -313,7 +305,6 @@ LISTADUPLAENC_PAIR(FindMiddleText, benchmark::oN);
 LISTADUPLAENC_PAIR(RemoveKey, benchmark::oN);
 LISTADUPLAENC_PAIR(Build, benchmark::oNSquared);
 BENCHMARK(BM_RingCheck_RingProblem)->Apply(Sizes)->Complexity(benchmark::oN);
-BENCHMARK(BM_RingCheck_Tamanho)->Apply(Sizes)->Complexity(benchmark::oN);
 
 }  // namespace
 

@@ -14,7 +14,7 @@ import sys
 from collections import defaultdict
 
 NAME = re.compile(
-    r"^BM_(?P<op>\w+?)_(?P<impl>ListaEnc|StdList|RingProblem|Tamanho)(?:/(?P<n>\d+))?(?:_(?P<agg>\w+))?$"
+    r"^BM_(?P<op>\w+?)_(?P<impl>ListaEnc|StdList|RingProblem)(?:/(?P<n>\d+))?(?:_(?P<agg>\w+))?$"
 )
 
 OPERATIONS = {
@@ -85,7 +85,8 @@ def main():
                 f"| {name} | {n} | {format_ns(ours)} | {format_ns(theirs)} | "
                 f"{ours / theirs:.2f} | {fit} |"
             )
-    # ringProblem against tamanho, the walk it is measured by.
+    # ringProblem against tamanho, the walk it is measured by: the full walk's
+    # ListaEnc figures, measured on the same list in the same run.
     lines += [
         "",
         "Checking the ring: `ringProblem` against `tamanho` on the same scattered list; "
@@ -95,12 +96,12 @@ def main():
         "|---:|---:|---:|---:|---|",
     ]
     fitted = (f"{complexity.get(('RingCheck', 'RingProblem'), '?')} / "
-              f"{complexity.get(('RingCheck', 'Tamanho'), '?')}")
+              f"{complexity.get(('Walk', 'ListaEnc'), '?')}")
     first = True
     for n in sizes:
-        pair = times.get(("RingCheck", n), {})
-        if "RingProblem" in pair and "Tamanho" in pair:
-            ours, theirs = pair["RingProblem"], pair["Tamanho"]
+        ours = times.get(("RingCheck", n), {}).get("RingProblem")
+        theirs = times.get(("Walk", n), {}).get("ListaEnc")
+        if ours is not None and theirs is not None:
             lines.append(f"| {n} | {format_ns(ours)} | {format_ns(theirs)} | "
                          f"{ours / theirs:.2f} | {fitted if first else ''} |")
             first = False
