@@ -128,9 +128,11 @@ for kind in static shared; do
     [[ -e "$scratch/$path" || -L "$scratch/$path" ]] || { echo "the packages lack /$path"; exit 1; }
   done
   echo "every file in place"
-  lintian --fail-on error,warning "$build"/packages/*.deb 2>&1 | grep -v "running with root" || true
-  lintian --fail-on error,warning "$build"/packages/*.deb >/dev/null 2>&1 ||
-    { echo "lintian finds errors or warnings"; exit 1; }
+  if ! lintian --fail-on error,warning "$build"/packages/*.deb >"$work/lintian-$kind.txt" 2>&1; then
+    grep -v "running with root" "$work/lintian-$kind.txt"
+    echo "lintian finds errors or warnings"
+    exit 1
+  fi
   echo "lintian: no error, no warning"
   cmake -S "$consumer" -B "$work/deb-$kind-consumer" -G Ninja -DCMAKE_PREFIX_PATH="$scratch/usr" \
     >/dev/null
