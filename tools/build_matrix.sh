@@ -3,8 +3,9 @@
 # plain `cmake -S . -B <dir>` with no preset, in every cell of
 #   compiler (g++, clang++) x build type (Debug, Release, RelWithDebInfo,
 #   MinSizeRel) x standard (17, 20, 23) x library (static, shared).
-# Arguments narrow the cells: each one is a pattern that the cell's name
-# ("g++-Release-20-shared") must match, e.g. `tools/build_matrix.sh Release`.
+# Arguments narrow the cells: each one is a glob that the whole cell name
+# ("g++-Release-20-shared") must match, e.g. `tools/build_matrix.sh '*Release*'`
+# or a cell's own name.
 # Prints one line per cell and fails if any cell fails; a failed cell's log
 # stays in build/matrix/<cell>.log.
 set -euo pipefail
@@ -23,7 +24,8 @@ for compiler in g++ clang++; do
           cells+=("$cell")
         else
           for pattern in "$@"; do
-            if [[ "$cell" == *$pattern* ]]; then
+            # shellcheck disable=SC2053 # the pattern is meant as a glob
+            if [[ "$cell" == $pattern ]]; then
               cells+=("$cell")
               break
             fi
