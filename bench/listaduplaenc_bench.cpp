@@ -107,6 +107,19 @@ void BM_Walk_StdList(benchmark::State& state) {
     Finish(state);
 }
 
+// The same walk with the list's iterators, as a caller's range-for makes it.
+void BM_Walk_Iterator(benchmark::State& state) {
+    ListaEnc const& list = SharedListaEnc(SizeOf(state));
+    for (auto _ : state) {
+        int count = 0;
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            ++count;
+        }
+        benchmark::DoNotOptimize(count);
+    }
+    Finish(state);
+}
+
 // -- Positional access to the last position -----------------------------------
 
 void BM_GetLast_ListaEnc(benchmark::State& state) {
@@ -304,6 +317,7 @@ LISTADUPLAENC_PAIR(FindAbsentText, benchmark::oN);
 LISTADUPLAENC_PAIR(FindMiddleText, benchmark::oN);
 LISTADUPLAENC_PAIR(RemoveKey, benchmark::oN);
 LISTADUPLAENC_PAIR(Build, benchmark::oNSquared);
+BENCHMARK(BM_Walk_Iterator)->Apply(Sizes)->Complexity(benchmark::oN);
 BENCHMARK(BM_RingCheck_RingProblem)->Apply(Sizes)->Complexity(benchmark::oN);
 
 }  // namespace

@@ -14,7 +14,7 @@ import sys
 from collections import defaultdict
 
 NAME = re.compile(
-    r"^BM_(?P<op>\w+?)_(?P<impl>ListaEnc|StdList|RingProblem)(?:/(?P<n>\d+))?(?:_(?P<agg>\w+))?$"
+    r"^BM_(?P<op>\w+?)_(?P<impl>ListaEnc|StdList|RingProblem|Iterator)(?:/(?P<n>\d+))?(?:_(?P<agg>\w+))?$"
 )
 
 OPERATIONS = {
@@ -85,6 +85,22 @@ def main():
                 f"| {name} | {n} | {format_ns(ours)} | {format_ns(theirs)} | "
                 f"{ours / theirs:.2f} | {fit} |"
             )
+    # The iterator walk against tamanho and against std::list's walk, all
+    # measured on the same lists in the same run.
+    lines += [
+        "",
+        "Walking with the iterators: `for (auto it = list.begin(); it != list.end(); ++it)` "
+        "against `tamanho` and against the same loop over `std::list`.",
+        "",
+        "| n | iterators | tamanho | std::list | iterators / tamanho | iterators / std::list |",
+        "|---:|---:|---:|---:|---:|---:|",
+    ]
+    for n in sizes:
+        walk = times.get(("Walk", n), {})
+        if {"Iterator", "ListaEnc", "StdList"} <= walk.keys():
+            it, tam, std = walk["Iterator"], walk["ListaEnc"], walk["StdList"]
+            lines.append(f"| {n} | {format_ns(it)} | {format_ns(tam)} | {format_ns(std)} | "
+                         f"{it / tam:.2f} | {it / std:.2f} |")
     # ringProblem against tamanho, the walk it is measured by: the full walk's
     # ListaEnc figures, measured on the same list in the same run.
     lines += [

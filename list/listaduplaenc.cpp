@@ -7,9 +7,7 @@
 #include <new>
 #include <utility>
 
-#ifdef LISTADUPLAENC_CHECKED
 #include "listaduplaenc_inspect.h"
-#endif
 
 node::node() : key(0), next(nullptr), prev(nullptr) {}
 
@@ -31,6 +29,20 @@ ListUnderflowException::ListUnderflowException() {
     std::cout << "A lista esta vazia" << std::endl;
 }
 
+void listaduplaenc::detail::checkRingBefore(ListaEnc const& list, char const* operation) {
+    std::string const problem = ringProblem(list);
+    if (!problem.empty()) {
+        std::cerr << "listaduplaenc: broken ring before " << operation << ": " << problem
+                  << std::endl;
+        std::abort();
+    }
+}
+
+void listaduplaenc::detail::iteratorMisuse(char const* what) {
+    std::cerr << "listaduplaenc: iterator " << what << std::endl;
+    std::abort();
+}
+
 namespace {
 
 // In a checked build, every operation that reads the ring first makes sure
@@ -38,12 +50,7 @@ namespace {
 // instead of looping or crashing later. Otherwise it does nothing.
 void checkRing([[maybe_unused]] ListaEnc const& list, [[maybe_unused]] char const* operation) {
 #ifdef LISTADUPLAENC_CHECKED
-    std::string const problem = listaduplaenc::ringProblem(list);
-    if (!problem.empty()) {
-        std::cerr << "listaduplaenc: broken ring before " << operation << ": " << problem
-                  << std::endl;
-        std::abort();
-    }
+    listaduplaenc::detail::checkRingBefore(list, operation);
 #endif
 }
 

@@ -43,7 +43,20 @@
 #ifndef LISTADUPLAENC_LISTADUPLAENC_H
 #define LISTADUPLAENC_LISTADUPLAENC_H
 
+#include <cstddef>
+#include <iterator>
 #include <string>
+#include <type_traits>
+
+class ListaEnc;
+
+namespace listaduplaenc::detail {
+// What the iterators of a build with LISTADUPLAENC_CHECKED call: the ring
+// check of the operations, and the report of a misused iterator. Both write
+// "listaduplaenc: ..." to standard error and abort.
+void checkRingBefore(ListaEnc const& list, char const* operation);
+[[noreturn]] void iteratorMisuse(char const* what);
+}  // namespace listaduplaenc::detail
 
 // An element of the ring, or a list's header node.
 class node {
@@ -82,9 +95,60 @@ public:
 };
 
 class ListaEnc {
+    template <class Element>
+    class Iterator;
+
 public:
     // The header node; null until the first inserir (never-filled state).
     node* head;
+
+    // Iteration, over the elements in ring order from the first: `*it` is the
+    // element itself, so `&*it` is the `node*` that GetNth, pop and remover
+    // hand out. Bidirectional; `--end()` is the last element, and both empty
+    // states give `begin() == end()`. An iterator holds the list and one
+    // element and reads the first element through the header node at every
+    // step, so a walk costs what tamanho costs.
+    //
+    // Validity, as long as the list object lives and is not assigned to:
+    //   inserir      invalidates no iterator: the new element is reached
+    //                after the old last one and before end(), and end() stays
+    //                the end (also an end() taken while never filled).
+    //   pop, remover, removerinfo
+    //                invalidate only iterators to the element they unlink;
+    //                after pop, begin() is the new first element.
+    //   limpar, operator=
+    //                invalidate every iterator but end().
+    // Links changed by hand are the caller's: an iterator follows them.
+    //
+    // With LISTADUPLAENC_CHECKED defined (for the library and its callers
+    // alike), begin() checks the ring as the operations do, and stepping past
+    // end() or before begin(), or reading end(), aborts with
+    // "listaduplaenc: iterator ..." on standard error instead of walking on.
+    using value_type = node;
+    using reference = node&;
+    using const_reference = node const&;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using iterator = Iterator<node>;
+    using const_iterator = Iterator<node const>;
+    using reverse_iterator = std::reverse_iterator<iterator>;
+    using const_reverse_iterator = std::reverse_iterator<const_iterator>;
+
+    // The first element, or end() when the list holds none. Constant.
+    iterator begin();
+    const_iterator begin() const;
+    const_iterator cbegin() const;
+    // Past the last element. Constant.
+    iterator end() noexcept;
+    const_iterator end() const noexcept;
+    const_iterator cend() const noexcept;
+    // The elements from the last to the first, along `prev`. Constant.
+    reverse_iterator rbegin() noexcept;
+    const_reverse_iterator rbegin() const noexcept;
+    const_reverse_iterator crbegin() const noexcept;
+    reverse_iterator rend();
+    const_reverse_iterator rend() const;
+    const_reverse_iterator crend() const;
 
     // Never-filled state. Allocates nothing.
     ListaEnc();
@@ -153,5 +217,143 @@ public:
     // As remover, for an element whose text equals `info` exactly.
     node* removerinfo(std::string info);
 };
+
+// The iterator of ListaEnc; Element is `node` or `node const`. The end
+// iterator holds no element.
+template <class Element>
+class ListaEnc::Iterator {
+public:
+    using iterator_category = std::bidirectional_iterator_tag;
+    using value_type = node;
+    using difference_type = std::ptrdiff_t;
+    using pointer = Element*;
+    using reference = Element&;
+
+    Iterator() noexcept = default;
+    // An iterator converts to a const_iterator implicitly, as the standard
+    // containers' do; not the other way.
+    template <class Other,
+              class = std::enable_if_t<!std::is_const_v<Other> && std::is_const_v<Element>>>
+    // cppcheck-suppress noExplicitConstructor
+    Iterator(Iterator<Other> const& other) noexcept
+        : list_(other.list_), current_(other.current_) {}
+
+    reference operator*() const {
+#ifdef LISTADUPLAENC_CHECKED
+        if (current_ == nullptr) {
+            listaduplaenc::detail::iteratorMisuse("end() or a default iterator was read");
+        }
+#endif
+        return *current_;
+    }
+    pointer operator->() const {
+        return &**this;
+    }
+
+    // On to the element's `next`; from the last element to end().
+    Iterator& operator++() {
+#ifdef LISTADUPLAENC_CHECKED
+        if (current_ == nullptr) {
+            listaduplaenc::detail::iteratorMisuse("stepped past end()");
+        }
+#endif
+        node* const following = current_->next;
+        current_ = following == list_->head->next ? nullptr : following;
+        return *this;
+    }
+    Iterator operator++(int) {
+        Iterator const before = *this;
+        ++*this;
+        return before;
+    }
+    // Back to the element's `prev`; from end() to the last element.
+    Iterator& operator--() {
+#ifdef LISTADUPLAENC_CHECKED
+        if (list_ == nullptr || list_->head == nullptr || list_->head->next == nullptr ||
+            current_ == list_->head->next) {
+            listaduplaenc::detail::iteratorMisuse("stepped before begin()");
+        }
+#endif
+        current_ = current_ == nullptr ? list_->head->next->prev : current_->prev;
+        return *this;
+    }
+    Iterator operator--(int) {
+        Iterator const before = *this;
+        --*this;
+        return before;
+    }
+
+    // Equal when both stand on the same element, or both are end().
+    friend bool operator==(Iterator const& a, Iterator const& b) noexcept {
+        return a.current_ == b.current_;
+    }
+    friend bool operator!=(Iterator const& a, Iterator const& b) noexcept {
+        return a.current_ != b.current_;
+    }
+
+private:
+    friend class ListaEnc;
+    template <class>
+    friend class Iterator;
+
+    Iterator(ListaEnc const* list, node* current) noexcept : list_(list), current_(current) {}
+
+    ListaEnc const* list_ = nullptr;
+    node* current_ = nullptr;
+};
+
+inline ListaEnc::iterator ListaEnc::begin() {
+#ifdef LISTADUPLAENC_CHECKED
+    listaduplaenc::detail::checkRingBefore(*this, "begin");
+#endif
+    return {this, head == nullptr ? nullptr : head->next};
+}
+
+inline ListaEnc::const_iterator ListaEnc::begin() const {
+#ifdef LISTADUPLAENC_CHECKED
+    listaduplaenc::detail::checkRingBefore(*this, "begin");
+#endif
+    return {this, head == nullptr ? nullptr : head->next};
+}
+
+inline ListaEnc::const_iterator ListaEnc::cbegin() const {
+    return begin();
+}
+
+inline ListaEnc::iterator ListaEnc::end() noexcept {
+    return {this, nullptr};
+}
+
+inline ListaEnc::const_iterator ListaEnc::end() const noexcept {
+    return {this, nullptr};
+}
+
+inline ListaEnc::const_iterator ListaEnc::cend() const noexcept {
+    return end();
+}
+
+inline ListaEnc::reverse_iterator ListaEnc::rbegin() noexcept {
+    return reverse_iterator(end());
+}
+
+inline ListaEnc::const_reverse_iterator ListaEnc::rbegin() const noexcept {
+    return const_reverse_iterator(end());
+}
+
+inline ListaEnc::const_reverse_iterator ListaEnc::crbegin() const noexcept {
+    return rbegin();
+}
+
+inline ListaEnc::reverse_iterator ListaEnc::rend() {
+    return reverse_iterator(begin());
+}
+
+inline ListaEnc::const_reverse_iterator ListaEnc::rend() const {
+    return const_reverse_iterator(begin());
+}
+
+inline ListaEnc::const_reverse_iterator ListaEnc::crend() const {
+    return rend();
+}
 
 #endif  // LISTADUPLAENC_LISTADUPLAENC_H

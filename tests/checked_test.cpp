@@ -5,7 +5,9 @@
 
 #include <csignal>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "listaduplaenc.h"
 
@@ -35,6 +37,8 @@ TEST(CheckedDeathTest, ABrokenRingStopsEveryOperationThatReadsIt) {
         {"removerinfo", [](ListaEnc& l) { l.removerinfo("3"); }},
         {"operator=", [](ListaEnc& l) { l = ListaEnc(); }},
         {"~ListaEnc", [](ListaEnc& l) { l.~ListaEnc(); }},
+        {"begin", [](ListaEnc& l) { static_cast<void>(l.begin()); }},
+        {"begin", [](ListaEnc const& l) { static_cast<void>(l.rend()); }},
     };
     for (OperationCase const& c : cases) {
         SCOPED_TRACE(c.operation);
@@ -49,6 +53,42 @@ TEST(CheckedDeathTest, ABrokenRingStopsEveryOperationThatReadsIt) {
                                    c.operation + ": " + kProblem + "\n$";
         EXPECT_EXIT(c.run(list), testing::KilledBySignal(SIGABRT), report);
         third->prev = second;
+    }
+}
+
+TEST(CheckedDeathTest, AnIteratorStoppedAtEitherEndAbortsInsteadOfWalkingOn) {
+    struct MisuseCase {
+        char const* name;
+        std::function<void(ListaEnc&)> run;
+        char const* report;
+    };
+    MisuseCase const cases[] = {
+        {"++ on end()", [](ListaEnc& l) { ++l.end(); }, "stepped past end\\(\\)"},
+        {"++ past the last", [](ListaEnc& l) { std::next(l.begin(), 3)++; },
+         "stepped past end\\(\\)"},
+        {"-- on begin()", [](ListaEnc& l) { --l.begin(); }, "stepped before begin\\(\\)"},
+        {"++ on rbegin() past the first",
+         [](ListaEnc& l) { static_cast<void>(std::next(l.rbegin(), 4)); },
+         "stepped before begin\\(\\)"},
+        {"* on end()", [](ListaEnc& l) { static_cast<void>(*l.end()); },
+         "end\\(\\) or a default iterator was read"},
+        {"* on a default iterator", [](ListaEnc&) { static_cast<void>(*ListaEnc::iterator()); },
+         "end\\(\\) or a default iterator was read"},
+        {"++ on a default iterator", [](ListaEnc&) { ++ListaEnc::const_iterator(); },
+         "stepped past end\\(\\)"},
+        {"-- on a default iterator", [](ListaEnc&) { --ListaEnc::iterator(); },
+         "stepped before begin\\(\\)"},
+        {"-- on end() of a never-filled list", [](ListaEnc&) { --ListaEnc().end(); },
+         "stepped before begin\\(\\)"},
+    };
+    for (MisuseCase const& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListaEnc list;
+        for (int key = 1; key <= 3; ++key) {
+            list.inserir(key, std::to_string(key));
+        }
+        EXPECT_EXIT(c.run(list), testing::KilledBySignal(SIGABRT),
+                    std::string("^listaduplaenc: iterator ") + c.report + "\n$");
     }
 }
 
@@ -68,6 +108,17 @@ TEST(CheckedTest, ASoundListWorksAsUsual) {
     ListaEnc copy(list);
     copy = ListaEnc();
     EXPECT_EQ(list.tamanho(), 3);
+    // Walks that stay between begin() and end() run as usual.
+    std::vector<int> forward;
+    std::vector<int> backward;
+    for (node const& e : list) {
+        forward.push_back(e.key);
+    }
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        backward.push_back(it->key);
+    }
+    EXPECT_EQ(forward, (std::vector<int>{13, 53, 20}));
+    EXPECT_EQ(backward, (std::vector<int>{20, 53, 13}));
 }
 
 }  // namespace
