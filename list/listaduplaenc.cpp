@@ -90,19 +90,26 @@ node* findTwoEnded(node* first, Matches matches) {
     }
 }
 
-// Releases every element of the ring that starts at `first`. Each element's
-// `next` is taken before the element is released, and the walk stops after
-// the last element, whose `next` was the first.
+// Releases every element of the ring that starts at `first`, in ring order
+// from the first. Each element's `next` is taken before the element is
+// released. The walk ends after the last element, the one whose `next` is the
+// first: it is the first element's `prev`, taken before anything is released,
+// so that the end is told by comparing with a node that still exists.
 void releaseRing(node* first) {
     if (first == nullptr) {
         return;
     }
+    node* const last = first->prev;
     node* current = first;
-    do {
-        node* following = current->next;
+    for (;;) {
+        node* const following = current->next;
+        bool const wasLast = current == last;
         delete current;
+        if (wasLast) {
+            return;
+        }
         current = following;
-    } while (current != first);
+    }
 }
 
 // Drops one list's hold on a header node. The header's `key` counts the lists

@@ -13,10 +13,9 @@
 
 namespace {
 
-// Keys 1 to 4; element 2's prev is made to point at element 0, so that the
-// walk along next finds element 1's next not pointing back at it.
+// Keys 1 to 4; element 2's prev is made to point at element 0.
 constexpr char kProblem[] =
-    "element 1 \\(key 2\\): next \\(key 3\\) has a prev that is not this element";
+    "element 2 \\(key 3\\): prev is element 0 \\(key 1\\), whose next is element 1 \\(key 2\\)";
 
 struct OperationCase {
     char const* operation;

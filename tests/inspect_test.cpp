@@ -1,12 +1,19 @@
-// ringProblem and writeDot: every invariant broken in turn through the public
-// links, sound rings in every state, and the pictures read back by Graphviz.
+// ringProblem and writeDot, and their templates for a ring of one's own: every
+// invariant broken in turn through the public links, sound rings in every
+// state, and each picture's links read back and compared with the real ones.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iomanip>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,7 +27,11 @@ namespace {
 
 using Keys = std::vector<int>;
 using listaduplaenc::ringProblem;
+using listaduplaenc::ringProblemOf;
 using listaduplaenc::writeDot;
+using listaduplaenc::writeDotOf;
+
+// ---- Fixtures ---------------------------------------------------------------
 
 // A list whose links a test breaks on purpose. Whatever the test did, the
 // links are put right again before the list goes, so that it releases its
@@ -53,12 +64,202 @@ public:
     node outsider;  // a lone node of no list, key 99
 };
 
-// What `dot -Tplain` made of a picture: its exit status, what it wrote to
-// standard error, and each edge as "tail head style color".
+// A student's own element, with other names for everything.
+struct No {
+    int valor = 0;
+    No* prox = nullptr;
+    No* ant = nullptr;
+};
+
+// A sound ring of No with the given values, and one more No outside it.
+class OwnRing {
+public:
+    explicit OwnRing(Keys const& values) : nodes(values.size()) {
+        std::size_t const n = values.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            nodes[i].valor = values[i];
+            nodes[i].prox = &nodes[(i + 1) % n];
+            nodes[i].ant = &nodes[(i + n - 1) % n];
+        }
+        outsider.valor = 99;
+        outsider.prox = &outsider;
+        outsider.ant = &outsider;
+    }
+    No* first() { return nodes.empty() ? nullptr : &nodes[0]; }
+
+    std::vector<No> nodes;
+    No outsider;
+};
+
+std::string ValorName(No const& n) {
+    return "valor " + std::to_string(n.valor);
+}
+
+// ---- The links a picture must show ------------------------------------------
+
+// Each link as "tail -> head link", followed by " red" when its target does
+// not link back to it and " thick" when it is the link the message names.
+// Computed here from the links themselves, with a walk of the test's own.
+template <class Node>
+std::vector<std::string> LinksOf(Node const* first, Node* Node::*next, Node* Node::*prev,
+                                 Node const* header, std::string const& thick) {
+    std::vector<Node const*> reached;
+    for (Node const* e = first; e != nullptr && e != header &&
+                                std::find(reached.begin(), reached.end(), e) == reached.end();
+         e = e->*next) {
+        reached.push_back(e);
+    }
+    auto const index = [&](Node const* n) {
+        return std::find(reached.begin(), reached.end(), n) - reached.begin();
+    };
+    std::vector<Node const*> outside;
+    std::size_t nulls = 0;
+    auto const nameOf = [&](Node const* to) -> std::string {
+        if (to == nullptr) {
+            return "null" + std::to_string(nulls++);
+        }
+        if (to == header) {
+            return "header";
+        }
+        if (std::size_t(index(to)) < reached.size()) {
+            return "e" + std::to_string(index(to));
+        }
+        auto const at = std::find(outside.begin(), outside.end(), to);
+        if (at == outside.end()) {
+            outside.push_back(to);
+            return "outside" + std::to_string(outside.size() - 1);
+        }
+        return "outside" + std::to_string(at - outside.begin());
+    };
+    std::vector<std::string> links;
+    if (header != nullptr) {
+        links.push_back("header -> e0 next");
+    }
+    for (std::size_t i = 0; i < reached.size(); ++i) {
+        Node const* e = reached[i];
+        for (bool const isNext : {true, false}) {
+            Node const* to = isNext ? e->*next : e->*prev;
+            std::string const link = isNext ? "next" : "prev";
+            bool const linksBack =
+                std::size_t(index(to)) < reached.size() && (isNext ? to->*prev : to->*next) == e;
+            std::string const tail = "e" + std::to_string(i);
+            std::string edge = tail + " -> " + nameOf(to) + " " + link;
+            edge += linksBack ? "" : " red";
+            edge += thick == tail + " " + link ? " thick" : "";
+            links.push_back(edge);
+        }
+    }
+    return links;
+}
+
+std::vector<std::string> LinksOfList(ListaEnc const& list, std::string const& thick) {
+    if (list.head == nullptr) {
+        return {};
+    }
+    if (list.head->next == nullptr) {
+        return {"header -> null next"};
+    }
+    if (list.head->next == list.head) {
+        return {"header -> header next red thick"};
+    }
+    return LinksOf<node>(list.head->next, &node::next, &node::prev, list.head, thick);
+}
+
+// ---- Reading a picture ------------------------------------------------------
+
+// The attributes between brackets: name=value, the value bare or quoted.
+std::map<std::string, std::string> Attributes(std::string const& text) {
+    std::map<std::string, std::string> attributes;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t const equals = text.find('=', i);
+        std::string const name = text.substr(i, equals - i);
+        std::string value;
+        i = equals + 1;
+        if (text[i] == '"') {
+            for (++i; text[i] != '"'; ++i) {
+                if (text[i] == '\\') {
+                    value += text[i++];
+                }
+                value += text[i];
+            }
+            ++i;
+        } else {
+            std::size_t const end = std::min(text.find(',', i), text.size());
+            value = text.substr(i, end - i);
+            i = end;
+        }
+        attributes[name] = value;
+        if (text.compare(i, 2, ", ") == 0) {
+            i += 2;
+        }
+    }
+    return attributes;
+}
+
+// A picture read back: each edge in the form of LinksOf, each node's label as
+// it stands in the DOT source, and the lines that are neither.
+struct Picture {
+    std::vector<std::string> links;
+    std::map<std::string, std::string> labels;
+    std::vector<std::string> unread;
+};
+
+Picture ReadPicture(std::string const& dot) {
+    std::set<std::string> const frame = {"  rankdir=LR;",
+                                         "  node [shape=box, fontname=\"Helvetica\"];",
+                                         "  edge [fontname=\"Helvetica\", fontsize=10];", "}"};
+    Picture picture;
+    std::istringstream lines(dot);
+    std::string line;
+    std::getline(lines, line);  // digraph ... {
+    while (std::getline(lines, line)) {
+        std::size_t const open = line.find(" [");
+        if (frame.count(line) != 0) {
+            continue;
+        }
+        if (line.compare(0, 2, "  ") != 0 || open == std::string::npos ||
+            line.compare(line.size() - 2, 2, "];") != 0) {
+            picture.unread.push_back(line);
+            continue;
+        }
+        std::string const subject = line.substr(2, open - 2);
+        auto attributes = Attributes(line.substr(open + 2, line.size() - open - 4));
+        std::size_t const arrow = subject.find(" -> ");
+        if (arrow == std::string::npos) {
+            picture.labels[subject] = attributes["label"];
+            continue;
+        }
+        // The attributes each kind of link has; anything else is shown.
+        std::string link = attributes["label"];
+        std::map<std::string, std::string> expected = {{"label", link}};
+        if (link == "prev") {
+            expected["style"] = "dashed";
+            expected["constraint"] = "false";
+        }
+        bool const red = attributes.count("color") != 0;
+        if (red) {
+            link += " red";
+            expected["color"] = "red";
+            expected["fontcolor"] = "red";
+        }
+        if (attributes.count("penwidth") != 0) {
+            link += " thick";
+            expected["penwidth"] = "3";
+        }
+        if (attributes != expected) {
+            link += " with other attributes: " + line;
+        }
+        picture.links.push_back(subject + " " + link);
+    }
+    return picture;
+}
+
+// What `dot -Tplain` made of a picture: its exit status and what it wrote to
+// standard error.
 struct DotResult {
     int status = -1;
     std::string errors;
-    std::vector<std::string> edges;
 };
 
 // Graphviz's dot as found when the tests were configured, or empty.
@@ -68,51 +269,55 @@ constexpr char kDot[] = LISTADUPLAENC_DOT;
 constexpr char kDot[] = "";
 #endif
 
-std::string ReadFile(std::string const& path) {
-    std::ifstream in(path);
+bool HaveDot() {
+    return kDot[0] != '\0';
+}
+
+std::string ReadFile(std::filesystem::path const& path) {
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
+// A folder of its own for one test, removed with everything in it.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        auto const base = std::filesystem::temp_directory_path();
+        std::random_device random;
+        for (;;) {
+            path_ = base / ("listaduplaenc-" + std::to_string(random()));
+            if (std::filesystem::create_directory(path_)) {
+                break;
+            }
+        }
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchFolder(ScratchFolder const&) = delete;
+    ScratchFolder& operator=(ScratchFolder const&) = delete;
+    std::filesystem::path const& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
 DotResult RunDot(std::string const& source) {
-    char dir[] = "/tmp/listaduplaenc-dot-XXXXXX";
+    ScratchFolder folder;
+    auto const in = folder.path() / "in.dot";
+    auto const out = folder.path() / "out.txt";
+    auto const err = folder.path() / "err.txt";
+    std::ofstream(in, std::ios::binary) << source;
+    std::string const command = std::string(kDot) + " -Tplain \"" + in.string() + "\" >\"" +
+                                out.string() + "\" 2>\"" + err.string() + "\"";
     DotResult result;
-    if (mkdtemp(dir) == nullptr) {
-        ADD_FAILURE() << "mkdtemp failed";
-        return result;
-    }
-    std::string const base = dir;
-    std::ofstream(base + "/in.dot") << source;
-    std::string const command = std::string(kDot) + " -Tplain " + base + "/in.dot >" + base +
-                                "/out.txt 2>" + base + "/err.txt";
     result.status = std::system(command.c_str());
-    result.errors = ReadFile(base + "/err.txt");
-    std::istringstream lines(ReadFile(base + "/out.txt"));
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream words(line);
-        std::vector<std::string> word;
-        for (std::string w; words >> w;) {
-            word.push_back(w);
-        }
-        if (!word.empty() && word[0] == "edge") {
-            std::size_t const n = word.size();
-            result.edges.push_back(word[1] + " " + word[2] + " " + word[n - 2] + " " + word[n - 1]);
-        }
-    }
-    for (char const* name : {"/in.dot", "/out.txt", "/err.txt"}) {
-        std::remove((base + name).c_str());
-    }
-    rmdir(dir);
+    result.errors = ReadFile(err);
     return result;
 }
-
-bool HaveDot() {
-    return kDot[0] != '\0';
-}
-
-constexpr char kNoDot[] = "Graphviz's dot was not found when the tests were configured";
 
 std::string DotOf(ListaEnc const& list) {
     std::ostringstream out;
@@ -120,15 +325,68 @@ std::string DotOf(ListaEnc const& list) {
     return out.str();
 }
 
+// Everything a picture of a list must be: exactly the links of the list with
+// the named one thick, element boxes that show each element, a box of the
+// right kind for null and for nodes outside the ring, and DOT that Graphviz
+// reads without a word.
+void ExpectPictureOf(ListaEnc const& list, std::string const& thick) {
+    std::string const dot = DotOf(list);
+    Picture const picture = ReadPicture(dot);
+    EXPECT_EQ(picture.links, LinksOfList(list, thick)) << dot;
+    EXPECT_EQ(picture.unread, std::vector<std::string>()) << dot;
+    EXPECT_EQ(dot.rfind("digraph ListaEnc {\n", 0), 0U);
+    std::set<std::string> named;
+    for (std::string const& link : picture.links) {
+        std::istringstream words(link);
+        std::string tail;
+        std::string arrow;
+        std::string head;
+        words >> tail >> arrow >> head;
+        named.insert(tail);
+        named.insert(head);
+    }
+    for (auto const& [name, label] : picture.labels) {
+        SCOPED_TRACE(name);
+        if (name[0] == 'e') {
+            node const* e = list.head->next;
+            std::size_t const i = std::stoul(name.substr(1));
+            for (std::size_t k = 0; k < i; ++k) {
+                e = e->next;
+            }
+            EXPECT_EQ(label, std::to_string(i) + "\\nkey " + std::to_string(e->key) + "\\n\\\"" +
+                                 e->info + "\\\"");
+        } else if (name.rfind("null", 0) == 0) {
+            EXPECT_EQ(label, name == "null" ? "null\\n(emptied)" : "null");
+        } else if (name.rfind("outside", 0) == 0) {
+            EXPECT_EQ(label, "outside\\nthe ring");
+        } else if (name == "head") {
+            EXPECT_EQ(label, "head: null\\n(never filled)");
+        } else {
+            EXPECT_EQ(name, "header");
+            EXPECT_EQ(label, "header");
+        }
+        EXPECT_TRUE(named.count(name) != 0 || name == "head") << "a node no link reaches";
+    }
+    for (std::string const& name : named) {
+        EXPECT_EQ(picture.labels.count(name), 1U) << name << " is not declared";
+    }
+    if (HaveDot()) {
+        DotResult const read = RunDot(dot);
+        EXPECT_EQ(read.status, 0);
+        EXPECT_EQ(read.errors, "");
+    }
+}
+
+// ---- Broken rings -----------------------------------------------------------
+
 // One broken invariant: how the links are broken, what ringProblem says, and
-// the red edge of the picture ("tail head", the head's name up to its
-// number for a node of its own).
+// the link that its picture draws thick ("e2 prev").
 struct BrokenCase {
     char const* name;
     Keys keys;
     std::function<void(BreakableList&)> breakLinks;
     char const* problem;
-    char const* redEdge;
+    char const* thick;
 };
 
 std::vector<BrokenCase> const& BrokenCases() {
@@ -137,69 +395,123 @@ std::vector<BrokenCase> const& BrokenCases() {
          {1, 2, 3, 4},
          [](BreakableList& b) { b.header->next = b.header; },
          "the header node's next is the header node itself",
-         "header header"},
+         "header next"},
         {"a next is null",
          {1, 2, 3, 4},
          [](BreakableList& b) { b.nodes[2]->next = nullptr; },
          "element 2 (key 3): next is null",
-         "e2 null"},
+         "e2 next"},
+        {"the last element's next is null, seen from element 0",
+         {1, 2, 3, 4},
+         [](BreakableList& b) { b.nodes[3]->next = nullptr; },
+         "element 3 (key 4): next is null",
+         "e3 next"},
         {"the first element's prev is null",
          {1, 2, 3, 4},
          [](BreakableList& b) { b.nodes[0]->prev = nullptr; },
          "element 0 (key 1): prev is null",
-         "e0 null"},
+         "e0 prev"},
+        {"a middle element's prev is null",
+         {1, 2, 3, 4},
+         [](BreakableList& b) { b.nodes[2]->prev = nullptr; },
+         "element 2 (key 3): prev is null",
+         "e2 prev"},
         {"the last element's next is the header",
          {1, 2, 3, 4},
          [](BreakableList& b) { b.nodes[3]->next = b.header; },
          "element 3 (key 4): next is the header node",
-         "e3 header"},
+         "e3 next"},
         {"the first element's prev is the header",
          {1, 2, 3, 4},
          [](BreakableList& b) { b.nodes[0]->prev = b.header; },
          "element 0 (key 1): prev is the header node",
-         "e0 header"},
+         "e0 prev"},
+        {"a middle element's prev is the header",
+         {1, 2, 3, 4},
+         [](BreakableList& b) { b.nodes[2]->prev = b.header; },
+         "element 2 (key 3): prev is the header node",
+         "e2 prev"},
         {"the walk along next loops back without the first element",
          {1, 2, 3, 4},
          [](BreakableList& b) { b.nodes[3]->next = b.nodes[1]; },
-         "element 3 (key 4): next leads back to element 1 (key 2), so the walk along next never "
-         "returns to the first element",
-         "e3 e1"},
+         "element 3 (key 4): next is element 1 (key 2), an earlier element, so the walk along "
+         "next never comes back to element 0",
+         "e3 next"},
         {"an element is its own next",
          {1, 2, 3, 4},
          [](BreakableList& b) { b.nodes[2]->next = b.nodes[2]; },
-         "element 2 (key 3): next leads back to element 2 (key 3), so the walk along next never "
-         "returns to the first element",
-         "e2 e2"},
-        {"a prev points at another element",
+         "element 2 (key 3): next is element 2 (key 3) itself, so the walk along next never "
+         "comes back to element 0",
+         "e2 next"},
+        {"a prev points at an earlier element",
          {1, 2, 3, 4},
          [](BreakableList& b) { b.nodes[2]->prev = b.nodes[0]; },
-         "element 1 (key 2): next (key 3) has a prev that is not this element",
-         "e2 e0"},
+         "element 2 (key 3): prev is element 0 (key 1), whose next is element 1 (key 2)",
+         "e2 prev"},
+        {"a prev points at a later element",
+         {1, 2, 3, 4},
+         [](BreakableList& b) { b.nodes[1]->prev = b.nodes[3]; },
+         "element 1 (key 2): prev is element 3 (key 4), whose next is element 0 (key 1)",
+         "e1 prev"},
+        {"a next skips an element",
+         {1, 2, 3, 4},
+         [](BreakableList& b) { b.nodes[1]->next = b.nodes[3]; },
+         "element 1 (key 2): next is element 2 (key 4), whose prev is a node outside the ring",
+         "e1 next"},
         {"a next leads into another ring",
          {1, 2, 3, 4},
          [](BreakableList& b) { b.nodes[1]->next = &b.outsider; },
-         "element 1 (key 2): next (key 99) has a prev that is not this element",
-         "e2 e2"},
+         "element 1 (key 2): next is element 2 (key 99), whose prev is element 2 (key 99)",
+         "e1 next"},
         {"the first element's prev is not the last",
          {1, 2, 3, 4},
          [](BreakableList& b) { b.nodes[0]->prev = b.nodes[1]; },
-         "element 3 (key 4) is the last, but the first element's prev is not it",
-         "e0 e1"},
+         "element 0 (key 1): prev is element 1 (key 2), whose next is element 2 (key 3)",
+         "e0 prev"},
+        {"the first element's prev is itself, and a later next is null",
+         {1, 2, 3},
+         [](BreakableList& b) {
+             b.nodes[0]->prev = b.nodes[0];
+             b.nodes[1]->next = nullptr;
+         },
+         "element 0 (key 1): prev is element 0 (key 1), whose next is element 1 (key 2)",
+         "e0 prev"},
+        {"the first element's prev is outside, and links back to it",
+         {1, 2, 3, 4},
+         [](BreakableList& b) {
+             b.outsider.next = b.nodes[0];
+             b.nodes[0]->prev = &b.outsider;
+         },
+         "element 0 (key 1): prev is a node outside the ring, not the last element, element 3 "
+         "(key 4)",
+         "e0 prev"},
+        {"the last element's prev leaves the ring",
+         {1, 2, 3, 4},
+         [](BreakableList& b) { b.nodes[3]->prev = &b.outsider; },
+         "element 3 (key 4): prev is a node outside the ring, whose next is a node outside the "
+         "ring",
+         "e3 prev"},
         {"a lone element's prev is another node",
          {1},
          [](BreakableList& b) { b.nodes[0]->prev = &b.outsider; },
-         "element 0 (key 1) is the last, but the first element's prev is not it",
-         "e0 undrawn"},
+         "element 0 (key 1): prev is a node outside the ring, whose next is a node outside the "
+         "ring",
+         "e0 prev"},
         {"a lone element's next is null",
          {1},
          [](BreakableList& b) { b.nodes[0]->next = nullptr; },
          "element 0 (key 1): next is null",
-         "e0 null"},
+         "e0 next"},
+        {"two elements, the second its own prev",
+         {1, 2},
+         [](BreakableList& b) { b.nodes[1]->prev = b.nodes[1]; },
+         "element 1 (key 2): prev is element 1 (key 2), whose next is element 0 (key 1)",
+         "e1 prev"},
     };
     return cases;
 }
 
-TEST(RingProblemTest, NamesEachBrokenInvariantInItsOwnWords) {
+TEST(RingProblemTest, NamesTheFirstBrokenLinkAndWhereItPoints) {
     for (BrokenCase const& c : BrokenCases()) {
         SCOPED_TRACE(c.name);
         BreakableList broken(c.keys);
@@ -208,86 +520,88 @@ TEST(RingProblemTest, NamesEachBrokenInvariantInItsOwnWords) {
     }
 }
 
+TEST(WriteDotTest, DrawsEveryLinkOfABrokenRingToItsRealTarget) {
+    for (BrokenCase const& c : BrokenCases()) {
+        SCOPED_TRACE(c.name);
+        BreakableList broken(c.keys);
+        c.breakLinks(broken);
+        ExpectPictureOf(broken.list, c.thick);
+    }
+}
+
+TEST(WriteDotTest, DrawsEveryElementOfARingWithOneWrongPrev) {
+    BreakableList broken({1, 2, 3, 4});
+    broken.nodes[2]->prev = broken.nodes[0];
+    Picture const picture = ReadPicture(DotOf(broken.list));
+    for (char const* element : {"e0", "e1", "e2", "e3"}) {
+        EXPECT_EQ(picture.labels.count(element), 1U) << element;
+    }
+    std::vector<std::string> red;
+    std::copy_if(picture.links.begin(), picture.links.end(), std::back_inserter(red),
+                 [](std::string const& link) { return link.find(" red") != std::string::npos; });
+    EXPECT_EQ(red, (std::vector<std::string>{"e1 -> e2 next red", "e2 -> e0 prev red thick"}));
+}
+
+// ---- Sound rings ------------------------------------------------------------
+
 // The states a sound list can be in, each reached the way a user reaches it.
 struct SoundCase {
     char const* name;
     std::function<void(ListaEnc&)> reach;
-    int elements;
 };
 
 std::vector<SoundCase> const& SoundCases() {
     static std::vector<SoundCase> const cases = {
-        {"never filled", [](ListaEnc&) {}, 0},
-        {"one element", [](ListaEnc& l) { AppendKeys(l, {1}); }, 1},
+        {"never filled", [](ListaEnc&) {}},
+        {"one element", [](ListaEnc& l) { AppendKeys(l, {1}); }},
         {"two elements",
          [](ListaEnc& l) {
              AppendKeys(l, {1, 2});
-         },
-         2},
+         }},
         {"three elements",
          [](ListaEnc& l) {
              AppendKeys(l, {1, 2, 3});
-         },
-         3},
-        {"four elements",
-         [](ListaEnc& l) {
-             AppendKeys(l, {1, 2, 3, 4});
-         },
-         4},
+         }},
         {"five elements",
          [](ListaEnc& l) {
              AppendKeys(l, {1, 2, 3, 4, 5});
-         },
-         5},
+         }},
         {"emptied by pop",
          [](ListaEnc& l) {
              AppendKeys(l, {1});
              delete l.pop();
-         },
-         0},
+         }},
         {"after pop",
          [](ListaEnc& l) {
              AppendKeys(l, {1, 2, 3});
              delete l.pop();
-         },
-         2},
+         }},
         {"after removing the first by key",
          [](ListaEnc& l) {
              AppendKeys(l, {1, 2, 3});
              delete l.remover(1);
-         },
-         2},
+         }},
         {"after removing a middle element by key",
          [](ListaEnc& l) {
              AppendKeys(l, {1, 2, 3, 4, 5});
              delete l.remover(3);
-         },
-         4},
+         }},
         {"after removing the last by key",
          [](ListaEnc& l) {
              AppendKeys(l, {1, 2, 3, 4});
              delete l.remover(4);
-         },
-         3},
-        {"after removing the only element by text",
-         [](ListaEnc& l) {
-             AppendKeys(l, {1});
-             delete l.removerinfo("1");
-         },
-         0},
+         }},
         {"after removing by text",
          [](ListaEnc& l) {
              AppendKeys(l, {1, 2, 3});
              delete l.removerinfo("2");
-         },
-         2},
+         }},
         {"appended to after being emptied",
          [](ListaEnc& l) {
              AppendKeys(l, {1});
              delete l.pop();
              AppendKeys(l, {2, 3});
-         },
-         2},
+         }},
     };
     return cases;
 }
@@ -314,9 +628,18 @@ TEST(RingProblemTest, FindsNothingWrongAfterLimparNorWithTheDetachedElementsGone
     EXPECT_EQ(ringProblem(list), "") << "the emptied list reaches none of them";
 }
 
-// A ring long enough that a walk costing more than linear time would not end
-// within the test's time limit.
-TEST(RingProblemTest, AnswersForALongRingThatLoopsBackMidway) {
+TEST(WriteDotTest, DrawsEverySoundStateWithEachLinkOnceAndNoneRed) {
+    for (SoundCase const& c : SoundCases()) {
+        SCOPED_TRACE(c.name);
+        ListaEnc list;
+        c.reach(list);
+        ExpectPictureOf(list, "");
+    }
+}
+
+// Rings long enough that a walk costing more than linear time would not end
+// within the test's time limit, broken far from the first element.
+TEST(RingProblemTest, AnswersInLinearTimeForLongRings) {
     constexpr int kLength = 100000;
     ListaEnc list;
     list.inserir(0, "0");
@@ -334,55 +657,148 @@ TEST(RingProblemTest, AnswersForALongRingThatLoopsBackMidway) {
 
     nodes.back()->next = nodes[kLength / 2];
     EXPECT_EQ(ringProblem(list),
-              "element 99999 (key 99999): next leads back to element 50000 (key 50000), so the "
-              "walk along next never returns to the first element");
+              "element 99999 (key 99999): next is element 50000 (key 50000), an earlier "
+              "element, so the walk along next never comes back to element 0");
+    std::ostringstream dot;
+    writeDot(dot, list);
+    EXPECT_NE(dot.str().find("  e99999 -> e50000 [label=\"next\", color=red, fontcolor=red, "
+                             "penwidth=3];\n"),
+              std::string::npos);
     nodes.back()->next = nodes.front();
+
+    nodes[kLength - 10]->prev = nodes[kLength - 2];
+    EXPECT_EQ(ringProblem(list),
+              "element 99990 (key 99990): prev is element 99998 (key 99998), whose next is "
+              "element 99999 (key 99999)");
+    nodes[kLength - 10]->prev = nodes[kLength - 11];
 }
 
-TEST(WriteDotTest, GraphvizReadsEveryStateWithOneEdgePerLink) {
-    if (!HaveDot()) {
-        GTEST_SKIP() << kNoDot;
-    }
-    for (SoundCase const& c : SoundCases()) {
-        SCOPED_TRACE(c.name);
-        ListaEnc list;
-        c.reach(list);
-        DotResult const dot = RunDot(DotOf(list));
-        EXPECT_EQ(dot.status, 0);
-        EXPECT_EQ(dot.errors, "");
-        // The header's next (also in the emptied state), and each element's
-        // next and prev.
-        std::size_t const links = list.head == nullptr ? 0 : 1 + 2 * std::size_t(c.elements);
-        EXPECT_EQ(dot.edges.size(), links);
-        for (std::string const& edge : dot.edges) {
-            EXPECT_EQ(edge.find(" red"), std::string::npos) << edge;
-        }
-    }
-}
+// ---- A ring of one's own ----------------------------------------------------
 
-TEST(WriteDotTest, DrawsTheBrokenLinkInRed) {
-    if (!HaveDot()) {
-        GTEST_SKIP() << kNoDot;
-    }
-    for (BrokenCase const& c : BrokenCases()) {
+TEST(RingProblemOfTest, ChecksAStructWithItsOwnMemberNames) {
+    struct Case {
+        char const* name;
+        Keys values;
+        std::function<void(OwnRing&)> breakLinks;
+        char const* problem;  // without a name for the elements
+        char const* named;    // with ValorName
+        char const* thick;
+    };
+    Case const cases[] = {
+        {"empty", {}, [](OwnRing&) {}, "", "", ""},
+        {"one element", {10}, [](OwnRing&) {}, "", "", ""},
+        {"two elements", {10, 20}, [](OwnRing&) {}, "", "", ""},
+        {"four elements", {10, 20, 30, 40}, [](OwnRing&) {}, "", "", ""},
+        {"a prev is null",
+         {10, 20, 30, 40},
+         [](OwnRing& r) { r.nodes[2].ant = nullptr; },
+         "element 2: prev is null",
+         "element 2 (valor 30): prev is null",
+         "e2 prev"},
+        {"a next is null",
+         {10, 20, 30},
+         [](OwnRing& r) { r.nodes[1].prox = nullptr; },
+         "element 1: next is null",
+         "element 1 (valor 20): next is null",
+         "e1 next"},
+        {"a prev points at another element",
+         {10, 20, 30, 40},
+         [](OwnRing& r) { r.nodes[2].ant = r.nodes.data(); },
+         "element 2: prev is element 0, whose next is element 1",
+         "element 2 (valor 30): prev is element 0 (valor 10), whose next is element 1 (valor 20)",
+         "e2 prev"},
+        {"the walk loops back",
+         {10, 20, 30, 40},
+         [](OwnRing& r) { r.nodes[3].prox = &r.nodes[1]; },
+         "element 3: next is element 1, an earlier element, so the walk along next never comes "
+         "back to element 0",
+         "element 3 (valor 40): next is element 1 (valor 20), an earlier element, so the walk "
+         "along next never comes back to element 0",
+         "e3 next"},
+        {"a prev leaves the ring",
+         {10, 20, 30},
+         [](OwnRing& r) { r.nodes[1].ant = &r.outsider; },
+         "element 1: prev is a node outside the ring, whose next is a node outside the ring",
+         "element 1 (valor 20): prev is a node outside the ring, whose next is a node outside "
+         "the ring",
+         "e1 prev"},
+    };
+    for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        BreakableList broken(c.keys);
-        c.breakLinks(broken);
-        DotResult const dot = RunDot(DotOf(broken.list));
-        EXPECT_EQ(dot.status, 0);
-        EXPECT_EQ(dot.errors, "");
-        std::vector<std::string> red;
-        for (std::string const& edge : dot.edges) {
-            if (edge.size() > 4 && edge.compare(edge.size() - 4, 4, " red") == 0) {
-                red.push_back(edge);
+        OwnRing ring(c.values);
+        c.breakLinks(ring);
+        No const* first = ring.first();
+        EXPECT_EQ(ringProblemOf(first, &No::prox, &No::ant), c.problem);
+        EXPECT_EQ(ringProblemOf(ring.first(), &No::prox, &No::ant, ValorName), c.named);
+
+        std::ostringstream out;
+        writeDotOf(out, first, &No::prox, &No::ant, ValorName);
+        Picture const picture = ReadPicture(out.str());
+        EXPECT_EQ(picture.links, LinksOf<No>(first, &No::prox, &No::ant, nullptr, c.thick));
+        EXPECT_EQ(picture.unread, std::vector<std::string>());
+        for (auto const& [name, label] : picture.labels) {
+            if (name[0] != 'e' || name == "empty") {
+                continue;  // null and outside boxes, the empty ring
             }
+            std::size_t const i = std::stoul(name.substr(1));
+            EXPECT_EQ(label, std::to_string(i) + "\\nvalor " + std::to_string(c.values.at(i)));
         }
-        ASSERT_EQ(red.size(), 1U) << testing::PrintToString(dot.edges);
-        EXPECT_EQ(red[0].rfind(c.redEdge, 0), 0U) << red[0];
+        EXPECT_EQ(out.str().rfind("digraph ring {\n", 0), 0U);
+        if (HaveDot()) {
+            DotResult const read = RunDot(out.str());
+            EXPECT_EQ(read.status, 0);
+            EXPECT_EQ(read.errors, "");
+        }
     }
 }
 
-TEST(WriteDotTest, ShowsAnyTextBetweenQuotesEscapedAsInC) {
+TEST(RingProblemOfTest, AnEmptyRingIsSoundAndDrawsAsSuch) {
+    EXPECT_EQ(ringProblemOf(nullptr, &No::prox, &No::ant), "");
+    std::ostringstream out;
+    writeDotOf(out, nullptr, &No::prox, &No::ant);
+    Picture const picture = ReadPicture(out.str());
+    EXPECT_EQ(picture.links, std::vector<std::string>());
+    EXPECT_EQ(picture.labels,
+              (std::map<std::string, std::string>{{"empty", "first: null\\n(empty ring)"}}));
+}
+
+TEST(RingProblemOfTest, AllocatesNothingOnASoundRingAndNamesNothingUnasked) {
+    OwnRing ring({10, 20, 30});
+    int names = 0;
+    auto const counting = [&names](No const& n) {
+        ++names;
+        return std::to_string(n.valor);
+    };
+    alloc::Scope scope;
+    EXPECT_EQ(ringProblemOf(ring.first(), &No::prox, &No::ant, counting), "");
+    EXPECT_EQ(scope.allocations(), 0);
+    EXPECT_EQ(names, 0);
+}
+
+TEST(WriteDotOfTest, ALabelMayHoldLinesQuotesAndAnyByte) {
+    OwnRing ring({1});
+    std::ostringstream out;
+    writeDotOf(out, ring.first(), &No::prox, &No::ant,
+               [](No const&) { return std::string("a\nb \"q\" \\ \x01\xff\xc3\xa3"); });
+    EXPECT_EQ(ReadPicture(out.str()).labels.at("e0"),
+              "0\\na\\nb \\\"q\\\" \\\\ \\\\001\\\\377\xc3\xa3");
+    std::ostringstream bare;
+    writeDotOf(bare, ring.first(), &No::prox, &No::ant);
+    EXPECT_EQ(ReadPicture(bare.str()).labels.at("e0"), "0");
+}
+
+// ---- How texts and numbers are written --------------------------------------
+
+std::string LabelOfText(std::string const& text) {
+    ListaEnc list;
+    list.inserir(7, text);
+    std::string const label = ReadPicture(DotOf(list)).labels.at("e0");
+    std::string const prefix = "0\\nkey 7\\n";
+    EXPECT_EQ(label.rfind(prefix, 0), 0U) << label;
+    return label.substr(prefix.size());
+}
+
+TEST(WriteDotTest, ShowsAnyTextBetweenQuotesAsCWritesIt) {
     struct Case {
         std::string text;
         std::string label;  // as it stands in the DOT source
@@ -396,33 +812,99 @@ TEST(WriteDotTest, ShowsAnyTextBetweenQuotesEscapedAsInC) {
         {"two\nlines", R"(\"two\\nlines\")"},
         {"tab\there", R"(\"tab\\there\")"},
         {"{braces} <angles> |bar|", R"(\"{braces} <angles> |bar|\")"},
-        {std::string("nul\0and\x7f", 8), R"(\"nul\\x00and\\x7f\")"},
-        {"\xc3\xa9", R"(\"\\xc3\\xa9\")"},
         {"\\N \\G \\E", R"(\"\\\\N \\\\G \\\\E\")"},
+        {"Jo\xc3\xa3o \xe2\x82\xac \xf0\x9f\x99\x82",
+         "\\\"Jo\xc3\xa3o \xe2\x82\xac \xf0\x9f\x99\x82\\\""},
+        {std::string("nul\0and\x7f", 8), R"(\"nul\\000and\\177\")"},
+        {"\x01"
+         "b",
+         R"(\"\\001b\")"},
+        {"\x1b", R"(\"\\033\")"},
+        {"\xff", R"(\"\\377\")"},
+        {"cut \xc3", R"(\"cut \\303\")"},
+        {"overlong \xc0\xaf", R"(\"overlong \\300\\257\")"},
+        {"surrogate \xed\xa0\x80", R"(\"surrogate \\355\\240\\200\")"},
+        {"C1 \xc2\x85", R"(\"C1 \\302\\205\")"},
+        {"past U+10FFFF \xf4\x90\x80\x80", R"(\"past U+10FFFF \\364\\220\\200\\200\")"},
+        {"lone continuation \x80", R"(\"lone continuation \\200\")"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.label);
-        ListaEnc list;
-        list.inserir(7, c.text);
-        std::string const dot = DotOf(list);
-        EXPECT_NE(dot.find("e0 [label=\"0\\nkey 7\\n" + c.label + "\"];"), std::string::npos)
-            << dot;
-        if (HaveDot()) {
-            DotResult const read = RunDot(dot);
-            EXPECT_EQ(read.status, 0);
-            EXPECT_EQ(read.errors, "");
-            EXPECT_EQ(read.edges.size(), 3U);
-        }
+        EXPECT_EQ(LabelOfText(c.text), c.label);
     }
 }
 
-TEST(WriteDotTest, KeysAreWrittenInDecimalWhateverTheStreamsFormat) {
+TEST(WriteDotTest, NoTwoTextsDrawAlike) {
+    std::vector<std::string> const texts = {
+        "\x01"
+        "b",
+        "\x1b",
+        "\\001b",
+        "\\x01b",
+        "\\033",
+        "\n",
+        "\\n",
+        "\"",
+        "\\\"",
+        "\xc3\xa3",
+        "\\303\\243",
+        std::string(1, '\0'),
+        "\\000",
+        "\t",
+        "\\t",
+        "",
+    };
+    std::map<std::string, std::string> seen;
+    for (std::string const& text : texts) {
+        auto const [at, fresh] = seen.emplace(LabelOfText(text), text);
+        EXPECT_TRUE(fresh) << testing::PrintToString(text) << " draws as "
+                           << testing::PrintToString(at->second);
+    }
+}
+
+TEST(WriteDotTest, OutputIsTheSameWhateverTheStreamsFormat) {
     ListaEnc list;
-    list.inserir(255, "t");
+    AppendKeys(list, {255, 1000, -7});
+    std::string const plain = DotOf(list);
     std::ostringstream out;
-    out << std::hex << std::showbase;
+    out << std::setfill('x') << std::setw(300) << std::hex << std::showbase << std::uppercase;
     writeDot(out, list);
-    EXPECT_NE(out.str().find("key 255"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str(), plain);
+    EXPECT_NE(plain.find("key 255"), std::string::npos) << plain;
+    EXPECT_NE(plain.find("key -7"), std::string::npos) << plain;
+}
+
+// ---- Pictures in files ------------------------------------------------------
+
+TEST(WriteDotFileTest, WritesThePictureToItsOwnFile) {
+    ScratchFolder folder;
+    BreakableList broken({1, 2, 3});
+    broken.nodes[1]->prev = nullptr;
+    auto const path = (folder.path() / "ring.dot").string();
+    EXPECT_TRUE(listaduplaenc::writeDotFile(path, broken.list));
+    EXPECT_EQ(ReadFile(path), DotOf(broken.list));
+
+    EXPECT_TRUE(listaduplaenc::writeDotFile(path, ListaEnc())) << "an existing file is replaced";
+    EXPECT_EQ(ReadFile(path), DotOf(ListaEnc()));
+
+    OwnRing ring({10, 20});
+    auto const own = (folder.path() / "own.dot").string();
+    EXPECT_TRUE(listaduplaenc::writeDotFileOf(own, ring.first(), &No::prox, &No::ant, ValorName));
+    std::ostringstream expected;
+    writeDotOf(expected, ring.first(), &No::prox, &No::ant, ValorName);
+    EXPECT_EQ(ReadFile(own), expected.str());
+    EXPECT_TRUE(listaduplaenc::writeDotFileOf(own, ring.first(), &No::prox, &No::ant));
+}
+
+TEST(WriteDotFileTest, SaysWhenTheFileCannotBeWritten) {
+    ScratchFolder folder;
+    auto const nowhere = (folder.path() / "no such folder" / "ring.dot").string();
+    ListaEnc list;
+    AppendKeys(list, {1});
+    EXPECT_FALSE(listaduplaenc::writeDotFile(nowhere, list));
+    OwnRing ring({1});
+    EXPECT_FALSE(listaduplaenc::writeDotFileOf(nowhere, ring.first(), &No::prox, &No::ant));
+    EXPECT_FALSE(std::filesystem::exists(nowhere));
 }
 
 }  // namespace
