@@ -1,30 +1,56 @@
-# Runs PROGRAM and fails unless its standard output equals the file EXPECTED
-# byte for byte, its standard error is empty and its exit status is 0.
+# Runs PROGRAM (with the arguments ARGS) and fails unless its standard output
+# equals the file EXPECTED byte for byte, its standard error is empty and its
+# exit status is 0. Both streams go to files under WORK (named after NAME) and
+# are compared as bytes, so a carriage return, a NUL or a missing final line
+# feed is a difference.
+set(out "${WORK}/${NAME}.stdout")
+set(err "${WORK}/${NAME}.stderr")
+file(REMOVE "${out}" "${err}")
 execute_process(
-  COMMAND "${PROGRAM}"
-  OUTPUT_VARIABLE actual_out
-  ERROR_VARIABLE actual_err
+  COMMAND "${PROGRAM}" ${ARGS}
+  OUTPUT_FILE "${out}"
+  ERROR_FILE "${err}"
   RESULT_VARIABLE status)
-file(READ "${EXPECTED}" expected_out)
+file(READ "${out}" actual HEX)
+file(READ "${err}" errors HEX)
+file(READ "${EXPECTED}" expected HEX)
 
 set(failed FALSE)
 if(NOT status STREQUAL "0")
   message(SEND_ERROR "exit status: expected 0, got '${status}'")
   set(failed TRUE)
 endif()
-if(NOT actual_err STREQUAL "")
-  message(SEND_ERROR "standard error should be empty, got:\n${actual_err}")
+if(NOT errors STREQUAL "")
+  file(READ "${err}" error_text)
+  message(SEND_ERROR "standard error should be empty, got:\n${error_text}")
   set(failed TRUE)
 endif()
-if(NOT actual_out STREQUAL expected_out)
-  string(HEX "${actual_out}" actual_hex)
-  string(HEX "${expected_out}" expected_hex)
-  message(SEND_ERROR "standard output differs from ${EXPECTED}\n"
-                     "--- expected\n${expected_out}--- actual\n${actual_out}---\n"
-                     "expected hex: ${expected_hex}\nactual hex:   ${actual_hex}")
+if(NOT actual STREQUAL expected)
+  # The first byte that differs, counted from 0.
+  string(LENGTH "${actual}" actual_length)
+  string(LENGTH "${expected}" expected_length)
+  set(at 0)
+  while(at LESS actual_length AND at LESS expected_length)
+    string(SUBSTRING "${actual}" ${at} 2 a)
+    string(SUBSTRING "${expected}" ${at} 2 e)
+    if(NOT a STREQUAL e)
+      break()
+    endif()
+    math(EXPR at "${at} + 2")
+  endwhile()
+  math(EXPR offset "${at} / 2")
+  math(EXPR actual_bytes "${actual_length} / 2")
+  math(EXPR expected_bytes "${expected_length} / 2")
+  string(SUBSTRING "${expected}" ${at} 32 expected_from)
+  string(SUBSTRING "${actual}" ${at} 32 actual_from)
+  message(SEND_ERROR
+            "standard output differs from byte ${offset} on\n"
+            "(${EXPECTED}: ${expected_bytes} bytes, output: ${actual_bytes}); from there, in hex:\n"
+            "  expected: ${expected_from}\n  actual:   ${actual_from}\n"
+            "the output is kept in ${out}")
   set(failed TRUE)
 endif()
 if(failed)
-  message(FATAL_ERROR "the demonstration's run differs from the golden transcript")
+  message(FATAL_ERROR "the run differs from ${EXPECTED}")
 endif()
-message(STATUS "transcript, standard error and exit status as expected")
+message(STATUS "standard output, standard error and exit status as expected")
