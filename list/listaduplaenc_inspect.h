@@ -194,14 +194,12 @@ Stop<Node> walkAlongNext(Ring<Node> const& ring) {
     }
 }
 
-// How many elements the walk along `next` from the first reaches: it stops
-// at null, at the header node, or on coming back to an element it reached
-// before. Brent's cycle finding: linear, constant memory.
+// How many elements the walk along `next` from the first (not null, not the
+// header node) reaches: it stops at null, at the header node, or on coming
+// back to an element it reached before. Brent's cycle finding: linear,
+// constant memory.
 template <class Node>
 std::size_t reachCount(Ring<Node> const& ring) {
-    if (ring.isEnd(ring.first)) {
-        return 0;
-    }
     std::size_t power = 1;
     std::size_t cycle = 1;
     std::size_t steps = 1;  // the hare's position

@@ -52,9 +52,10 @@ TEST(NodeTest, DisplayWritesTheKeyOrTextAndOneBlankWithoutEndingTheLine) {
     }
 }
 
-TEST(NodeTest, ConstructionLeavesTheTextEmptyAndTheLinksNull) {
+TEST(NodeTest, ConstructionLeavesTheTextEmptyTheKeyZeroAndTheLinksNull) {
     node e;
     EXPECT_EQ(e.info, "");
+    EXPECT_EQ(e.key, 0);
     EXPECT_EQ(e.next, nullptr);
     EXPECT_EQ(e.prev, nullptr);
 }

@@ -227,7 +227,9 @@ Picture ReadPicture(std::string const& dot) {
         auto attributes = Attributes(line.substr(open + 2, line.size() - open - 4));
         std::size_t const arrow = subject.find(" -> ");
         if (arrow == std::string::npos) {
-            picture.labels[subject] = attributes["label"];
+            if (!picture.labels.emplace(subject, attributes["label"]).second) {
+                picture.unread.push_back("declared again: " + line);
+            }
             continue;
         }
         // The attributes each kind of link has; anything else is shown.
@@ -491,6 +493,46 @@ std::vector<BrokenCase> const& BrokenCases() {
          "element 3 (key 4): prev is a node outside the ring, whose next is a node outside the "
          "ring",
          "e3 prev"},
+        {"the first element's prev leaves the ring, and a later next is null",
+         {1, 2, 3, 4},
+         [](BreakableList& b) {
+             b.nodes[0]->prev = &b.outsider;
+             b.nodes[2]->next = nullptr;
+         },
+         "element 0 (key 1): prev is a node outside the ring, whose next is a node outside the "
+         "ring",
+         "e0 prev"},
+        {"the last element is its own next, seen from element 0",
+         {1, 2, 3, 4},
+         [](BreakableList& b) { b.nodes[3]->next = b.nodes[3]; },
+         "element 3 (key 4): next is element 3 (key 4) itself, so the walk along next never "
+         "comes back to element 0",
+         "e3 next"},
+        {"two prevs wrong, the first met at element 0",
+         {1, 2, 3, 4},
+         [](BreakableList& b) {
+             b.nodes[0]->prev = b.nodes[1];
+             b.nodes[2]->prev = b.nodes[0];
+         },
+         "element 1 (key 2): next is element 2 (key 3), whose prev is element 0 (key 1)",
+         "e1 next"},
+        {"two links null, the later one seen from element 0",
+         {1, 2, 3, 4},
+         [](BreakableList& b) {
+             b.nodes[2]->prev = nullptr;
+             b.nodes[3]->next = nullptr;
+         },
+         "element 3 (key 4): next is null",
+         "e3 next"},
+        {"two prevs to the same node outside the ring",
+         {1, 2, 3, 4},
+         [](BreakableList& b) {
+             b.nodes[1]->prev = &b.outsider;
+             b.nodes[3]->prev = &b.outsider;
+         },
+         "element 1 (key 2): prev is a node outside the ring, whose next is a node outside the "
+         "ring",
+         "e1 prev"},
         {"a lone element's prev is another node",
          {1},
          [](BreakableList& b) { b.nodes[0]->prev = &b.outsider; },
@@ -776,12 +818,28 @@ TEST(RingProblemOfTest, AllocatesNothingOnASoundRingAndNamesNothingUnasked) {
 }
 
 TEST(WriteDotOfTest, ALabelMayHoldLinesQuotesAndAnyByte) {
+    struct Case {
+        std::string label;
+        std::string shown;  // as it stands in the DOT source
+    };
+    Case const cases[] = {
+        {"a\nb \"q\" \\", R"(a\nb \"q\" \\)"},
+        {"\x01\xff\x7f", R"(\\001\\377\\177)"},
+        {"Jo\xc3\xa3o \xf0\x9f\x99\x82", "Jo\xc3\xa3o \xf0\x9f\x99\x82"},
+        {"C1 \xc2\x85", R"(C1 \\302\\205)"},
+        {"surrogate \xed\xa0\x80", R"(surrogate \\355\\240\\200)"},
+        {"overlong \xe0\x80\xaf", R"(overlong \\340\\200\\257)"},
+        {"cut short \xe2\x82", R"(cut short \\342\\202)"},
+        {"broken \xe2\x28\xa1", R"(broken \\342(\\241)"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.shown);
+        OwnRing ring({1});
+        std::ostringstream out;
+        writeDotOf(out, ring.first(), &No::prox, &No::ant, [&c](No const&) { return c.label; });
+        EXPECT_EQ(ReadPicture(out.str()).labels.at("e0"), "0\\n" + c.shown);
+    }
     OwnRing ring({1});
-    std::ostringstream out;
-    writeDotOf(out, ring.first(), &No::prox, &No::ant,
-               [](No const&) { return std::string("a\nb \"q\" \\ \x01\xff\xc3\xa3"); });
-    EXPECT_EQ(ReadPicture(out.str()).labels.at("e0"),
-              "0\\na\\nb \\\"q\\\" \\\\ \\\\001\\\\377\xc3\xa3");
     std::ostringstream bare;
     writeDotOf(bare, ring.first(), &No::prox, &No::ant);
     EXPECT_EQ(ReadPicture(bare.str()).labels.at("e0"), "0");
@@ -827,6 +885,17 @@ TEST(WriteDotTest, ShowsAnyTextBetweenQuotesAsCWritesIt) {
         {"C1 \xc2\x85", R"(\"C1 \\302\\205\")"},
         {"past U+10FFFF \xf4\x90\x80\x80", R"(\"past U+10FFFF \\364\\220\\200\\200\")"},
         {"lone continuation \x80", R"(\"lone continuation \\200\")"},
+        {"continuations after one \x84\x80\x80\x80",
+         R"(\"continuations after one \\204\\200\\200\\200\")"},
+        {"\x1f \x20", R"(\"\\037  \")"},
+        // The edges of each length of sequence, each side of it.
+        {"\xc2\x9f \xc2\xa0 \xc2\xa9 \xdf\xbf",
+         "\\\"\\\\302\\\\237 \xc2\xa0 \xc2\xa9 \xdf\xbf\\\""},
+        {"\xe0\x9f\xbf \xe0\xa0\x80 \xed\x9f\xbf \xed\xbf\xbf \xee\x80\x80",
+         "\\\"\\\\340\\\\237\\\\277 \xe0\xa0\x80 \xed\x9f\xbf \\\\355\\\\277\\\\277 "
+         "\xee\x80\x80\\\""},
+        {"\xf0\x8f\xbf\xbf \xf0\x90\x80\x80 \xf4\x8f\xbf\xbf",
+         "\\\"\\\\360\\\\217\\\\277\\\\277 \xf0\x90\x80\x80 \xf4\x8f\xbf\xbf\\\""},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.label);
@@ -894,6 +963,19 @@ TEST(WriteDotFileTest, WritesThePictureToItsOwnFile) {
     writeDotOf(expected, ring.first(), &No::prox, &No::ant, ValorName);
     EXPECT_EQ(ReadFile(own), expected.str());
     EXPECT_TRUE(listaduplaenc::writeDotFileOf(own, ring.first(), &No::prox, &No::ant));
+}
+
+// Writing can fail after the file was opened: the picture is only known to
+// be written once the file is closed.
+TEST(WriteDotFileTest, SaysWhenTheDiskIsFull) {
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full here to stand for a full disk";
+    }
+    ListaEnc list;
+    AppendKeys(list, {1, 2, 3});
+    EXPECT_FALSE(listaduplaenc::writeDotFile("/dev/full", list));
+    OwnRing ring({1});
+    EXPECT_FALSE(listaduplaenc::writeDotFileOf("/dev/full", ring.first(), &No::prox, &No::ant));
 }
 
 TEST(WriteDotFileTest, SaysWhenTheFileCannotBeWritten) {
