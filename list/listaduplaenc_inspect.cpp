@@ -8,8 +8,14 @@ namespace listaduplaenc {
 
 namespace {
 
-detail::Ring<node> ringOf(ListaEnc const& list) {
-    return {list.head->next, &node::next, &node::prev, list.head};
+// The links of the list's nodes, as the compiler sees them.
+struct NodeLinks {
+    static node const* next(node const* e) { return e->next; }
+    static node const* prev(node const* e) { return e->prev; }
+};
+
+detail::Ring<node, NodeLinks> ringOf(ListaEnc const& list) {
+    return {list.head->next, NodeLinks(), list.head};
 }
 
 // What follows an element's position in a message.

@@ -137,17 +137,28 @@ namespace detail {
 
 enum class Link { next, prev };
 
-// A ring as the walks see it. `header` is a node that links may point at and
-// that is no element (ListaEnc's header node), or null.
+// The links of a ring given by two member pointers.
 template <class Node>
-struct Ring {
-    Node const* first;
+struct MemberLinks {
     Node* Node::*nextMember;
     Node* Node::*prevMember;
-    Node const* header;
 
     Node const* next(Node const* e) const { return e->*nextMember; }
     Node const* prev(Node const* e) const { return e->*prevMember; }
+};
+
+// A ring as the walks see it. `Links` reads an element's two links (a type
+// of its own lets the compiler see which members they are). `header` is a
+// node that links may point at and that is no element (ListaEnc's header
+// node), or null.
+template <class Node, class Links = MemberLinks<Node>>
+struct Ring {
+    Node const* first;
+    Links links;
+    Node const* header;
+
+    Node const* next(Node const* e) const { return links.next(e); }
+    Node const* prev(Node const* e) const { return links.prev(e); }
     Node const* follow(Node const* e, Link link) const {
         return link == Link::next ? next(e) : prev(e);
     }
@@ -163,31 +174,28 @@ struct Stop {
     std::size_t position = 0;
 };
 
-// Walks `next` from the first element, checking at each element its two
-// links, at element 0 that its prev's next is itself, and that its next's
+// Walks `next` from the first element, checking first that element 0's prev
+// links back to it, then at each element its two links and that its next's
 // prev is the element. The walk moves on to the next element only when that
-// element's prev is this one (or null or the header node, which the checks
-// at that element then name), so it can reach an element a second time only
+// element's prev is this one, so it can reach an element a second time only
 // at the first element, where it ends: every other element's prev is already
 // the element the walk came from, which the check then tells apart.
-template <class Node>
-Stop<Node> walkAlongNext(Ring<Node> const& ring) {
+template <class Node, class Links>
+Stop<Node> walkAlongNext(Ring<Node, Links> const& ring) {
     Node const* const first = ring.first;
+    Node const* const last = ring.prev(first);
+    if (ring.isEnd(last) || ring.next(last) != first) {
+        return {first, 0};
+    }
     Node const* e = first;
     std::size_t i = 0;
     for (;;) {
         Node const* const following = ring.next(e);
-        Node const* const preceding = ring.prev(e);
-        if (ring.isEnd(following) || ring.isEnd(preceding) ||
-            (i == 0 && ring.next(preceding) != e)) {
+        if (ring.isEnd(following) || ring.isEnd(ring.prev(e)) || ring.prev(following) != e) {
             return {e, i};
         }
         if (following == first) {
-            return ring.prev(first) == e ? Stop<Node>{} : Stop<Node>{e, i};
-        }
-        Node const* const back = ring.prev(following);
-        if (back != e && !ring.isEnd(back)) {
-            return {e, i};
+            return {};
         }
         e = following;
         ++i;
@@ -198,8 +206,8 @@ Stop<Node> walkAlongNext(Ring<Node> const& ring) {
 // header node) reaches: it stops at null, at the header node, or on coming
 // back to an element it reached before. Brent's cycle finding: linear,
 // constant memory.
-template <class Node>
-std::size_t reachCount(Ring<Node> const& ring) {
+template <class Node, class Links>
+std::size_t reachCount(Ring<Node, Links> const& ring) {
     std::size_t power = 1;
     std::size_t cycle = 1;
     std::size_t steps = 1;  // the hare's position
@@ -236,8 +244,8 @@ std::size_t reachCount(Ring<Node> const& ring) {
 
 // The position of `wanted` among the first `count` elements along `next`, or
 // `count` when it is not one of them.
-template <class Node>
-std::size_t positionAmong(Ring<Node> const& ring, std::size_t count, Node const* wanted) {
+template <class Node, class Links>
+std::size_t positionAmong(Ring<Node, Links> const& ring, std::size_t count, Node const* wanted) {
     Node const* e = ring.first;
     for (std::size_t i = 0; i < count; ++i) {
         if (e == wanted) {
@@ -257,10 +265,10 @@ struct Fault {
 
 // Builds the message for a ring the walk stopped on, and says which link it
 // names. `name(element)` gives what follows a position, e.g. " (key 5)".
-template <class Node, class Name>
+template <class Node, class Links, class Name>
 class Explanation {
 public:
-    Explanation(Ring<Node> const& ring, Name const& name)
+    Explanation(Ring<Node, Links> const& ring, Name const& name)
         : ring_(ring), name_(name), count_(reachCount(ring)) {}
 
     std::string explain(Stop<Node> const& stop, Fault<Node>& fault) const {
@@ -288,6 +296,10 @@ public:
             return named(fault, e, i, Link::next) + leadsBack(following, j, i);
         }
         Node const* const back = ring_.prev(following);
+        if (ring_.isEnd(back)) {
+            // The next element's own prev is the first broken link met there.
+            return explain({following, j}, fault);
+        }
         if (ring_.next(back) == following) {
             // `back` claims `following` as its next too: this next is the odd one.
             return named(fault, e, i, Link::next) + "next is " + describe(following) +
@@ -348,20 +360,20 @@ private:
         return "element " + std::to_string(j) + name_(*target);
     }
 
-    Ring<Node> const& ring_;
+    Ring<Node, Links> const& ring_;
     Name const& name_;
     std::size_t count_;
 };
 
 // The message for a ring that `walkAlongNext` stopped on, and the link it names.
-template <class Node, class Name>
-std::string explain(Ring<Node> const& ring, Stop<Node> const& stop, Name const& name,
+template <class Node, class Links, class Name>
+std::string explain(Ring<Node, Links> const& ring, Stop<Node> const& stop, Name const& name,
                     Fault<Node>& fault) {
-    return Explanation<Node, Name>(ring, name).explain(stop, fault);
+    return Explanation<Node, Links, Name>(ring, name).explain(stop, fault);
 }
 
-template <class Node, class Name>
-std::string problemOf(Ring<Node> const& ring, Name const& name) {
+template <class Node, class Links, class Name>
+std::string problemOf(Ring<Node, Links> const& ring, Name const& name) {
     if (ring.first == nullptr) {
         return std::string();
     }
@@ -402,8 +414,8 @@ void writeDotEnd(std::ostream& out);
 // Draws the elements that the walk along `next` reaches, and every link of
 // each, for a ring whose first element is not null; `fault` is drawn thick.
 // `label(element)` is the box's text after the position.
-template <class Node, class Label>
-void drawElements(std::ostream& out, Ring<Node> const& ring, Label const& label,
+template <class Node, class Links, class Label>
+void drawElements(std::ostream& out, Ring<Node, Links> const& ring, Label const& label,
                   Fault<Node> const& fault) {
     std::size_t const count = reachCount(ring);
     std::vector<Node const*> elements;
@@ -477,8 +489,8 @@ void drawElements(std::ostream& out, Ring<Node> const& ring, Label const& label,
 
 // Draws a ring whose first element is not null, the link that the message
 // for it names thick.
-template <class Node, class Label>
-void drawRing(std::ostream& out, Ring<Node> const& ring, Label const& label) {
+template <class Node, class Links, class Label>
+void drawRing(std::ostream& out, Ring<Node, Links> const& ring, Label const& label) {
     Fault<Node> fault;
     Stop<Node> const stop = walkAlongNext(ring);
     if (stop.element != nullptr) {
@@ -487,8 +499,8 @@ void drawRing(std::ostream& out, Ring<Node> const& ring, Label const& label) {
     drawElements(out, ring, label, fault);
 }
 
-template <class Node, class Label>
-void writeRing(std::ostream& out, Ring<Node> const& ring, Label const& label) {
+template <class Node, class Links, class Label>
+void writeRing(std::ostream& out, Ring<Node, Links> const& ring, Label const& label) {
     writeDotStart(out, "ring");
     if (ring.first == nullptr) {
         out << "  empty [shape=plaintext, label=\"first: null\\n(empty ring)\"];\n";
@@ -514,26 +526,26 @@ bool writeFile(std::string const& path, Write const& write) {
 template <class Node>
 std::string ringProblemOf(detail::NotDeduced<Node> const* first, Node* Node::*next,
                           Node* Node::*prev) {
-    return detail::problemOf(detail::Ring<Node>{first, next, prev, nullptr}, detail::NoName());
+    return detail::problemOf(detail::Ring<Node>{first, {next, prev}, nullptr}, detail::NoName());
 }
 
 template <class Node, class Name>
 std::string ringProblemOf(detail::NotDeduced<Node> const* first, Node* Node::*next,
                           Node* Node::*prev, Name name) {
-    return detail::problemOf(detail::Ring<Node>{first, next, prev, nullptr},
+    return detail::problemOf(detail::Ring<Node>{first, {next, prev}, nullptr},
                              detail::InParentheses<Name>{name});
 }
 
 template <class Node, class Label>
 void writeDotOf(std::ostream& out, detail::NotDeduced<Node> const* first, Node* Node::*next,
                 Node* Node::*prev, Label label) {
-    detail::writeRing(out, detail::Ring<Node>{first, next, prev, nullptr}, label);
+    detail::writeRing(out, detail::Ring<Node>{first, {next, prev}, nullptr}, label);
 }
 
 template <class Node>
 void writeDotOf(std::ostream& out, detail::NotDeduced<Node> const* first, Node* Node::*next,
                 Node* Node::*prev) {
-    detail::writeRing(out, detail::Ring<Node>{first, next, prev, nullptr}, detail::NoName());
+    detail::writeRing(out, detail::Ring<Node>{first, {next, prev}, nullptr}, detail::NoName());
 }
 
 template <class Node, class Label>
