@@ -1,28 +1,46 @@
 # Runs PROGRAM (with the arguments ARGS) and fails unless its standard output
-# equals the file EXPECTED byte for byte, its standard error is empty and its
-# exit status is 0. Both streams go to files under WORK (named after NAME) and
-# are compared as bytes, so a carriage return, a NUL or a missing final line
-# feed is a difference.
+# equals the file EXPECTED byte for byte, its standard error equals the file
+# EXPECTED_ERROR (empty when not given) and its exit status is STATUS (0 when
+# not given). Both streams go to files under WORK (named after NAME) and are
+# compared as bytes, so a carriage return, a NUL or a missing final line feed
+# is a difference. With INPUT, standard input reads that file.
 set(out "${WORK}/${NAME}.stdout")
 set(err "${WORK}/${NAME}.stderr")
 file(REMOVE "${out}" "${err}")
+set(input "")
+if(DEFINED INPUT)
+  set(input INPUT_FILE "${INPUT}")
+endif()
 execute_process(
-  COMMAND "${PROGRAM}" ${ARGS}
+  COMMAND "${PROGRAM}" ${ARGS} ${input}
   OUTPUT_FILE "${out}"
   ERROR_FILE "${err}"
   RESULT_VARIABLE status)
 file(READ "${out}" actual HEX)
 file(READ "${err}" errors HEX)
 file(READ "${EXPECTED}" expected HEX)
+if(NOT DEFINED STATUS)
+  set(STATUS 0)
+endif()
+set(expected_errors "")
+if(DEFINED EXPECTED_ERROR)
+  file(READ "${EXPECTED_ERROR}" expected_errors HEX)
+endif()
 
 set(failed FALSE)
-if(NOT status STREQUAL "0")
-  message(SEND_ERROR "exit status: expected 0, got '${status}'")
+if(NOT status STREQUAL "${STATUS}")
+  message(SEND_ERROR "exit status: expected ${STATUS}, got '${status}'")
   set(failed TRUE)
 endif()
-if(NOT errors STREQUAL "")
+if(NOT errors STREQUAL expected_errors)
   file(READ "${err}" error_text)
-  message(SEND_ERROR "standard error should be empty, got:\n${error_text}")
+  if(DEFINED EXPECTED_ERROR)
+    file(READ "${EXPECTED_ERROR}" expected_text)
+    message(SEND_ERROR "standard error differs from ${EXPECTED_ERROR}:\n--- expected\n"
+                       "${expected_text}--- actual\n${error_text}---")
+  else()
+    message(SEND_ERROR "standard error should be empty, got:\n${error_text}")
+  endif()
   set(failed TRUE)
 endif()
 if(NOT actual STREQUAL expected)

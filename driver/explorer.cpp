@@ -1,0 +1,432 @@
+#include "explorer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <iostream>
+#include <set>
+#include <string>
+#include <system_error>
+
+#include "listaduplaenc_inspect.h"
+
+namespace explorer {
+
+namespace {
+
+constexpr std::size_t kLongestLine = 4096;
+
+char const kHelp[] =
+    "comandos (maiusculas ou minusculas):\n"
+    "  inserir K TEXTO      acrescenta um elemento de chave K (TEXTO: o resto da linha)\n"
+    "  remover K            desliga o elemento de chave K e mostra sua chave\n"
+    "  removerinfo TEXTO    desliga o elemento de texto TEXTO\n"
+    "  pop                  desliga o primeiro elemento\n"
+    "  busca K | buscainfo TEXTO   sim ou nao\n"
+    "  getnth I             a chave e o texto da posicao I (a partir de 0)\n"
+    "  tamanho | isempty | limpar | exibirlista | exibirinfo\n"
+    "  ligar I next|prev J  aponta o next ou o prev do elemento I para o elemento J,\n"
+    "                       para a cabeca (cabeca) ou para nulo (nulo)\n"
+    "  verificar            diz o que ringProblem acha do anel\n"
+    "  ajuda | sair         # comeca um comentario\n";
+
+std::string lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// A whole word as an int, or false.
+bool parseInt(std::string const& word, int& value) {
+    char const* const begin = word.data();
+    char const* const end = begin + word.size();
+    auto const [stop, error] = std::from_chars(begin, end, value);
+    return !word.empty() && error == std::errc() && stop == end;
+}
+
+// The elements along next from the first, stopping at null, at the header
+// node, or at an element already met: the positions the explorer names.
+std::vector<node const*> reached(ListaEnc const& list) {
+    std::vector<node const*> elements;
+    if (list.head == nullptr) {
+        return elements;
+    }
+    std::set<node const*> seen;
+    for (node const* e = list.head->next; e != nullptr && e != list.head && seen.insert(e).second;
+         e = e->next) {
+        elements.push_back(e);
+    }
+    return elements;
+}
+
+// An element as the drawing shows it: its key and its text between quotes,
+// with quotes, backslashes and control characters escaped, so that no text
+// can move the cursor or change the terminal's colours.
+std::string shown(node const* e) {
+    std::string text = std::to_string(e->key) + " \"";
+    for (char const c : e->info) {
+        auto const byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            text += '\\';
+            text += c;
+        } else if (byte < 0x20U || byte == 0x7fU) {
+            text += '\\';
+            text += static_cast<char>('0' + ((byte >> 6U) & 7U));
+            text += static_cast<char>('0' + ((byte >> 3U) & 7U));
+            text += static_cast<char>('0' + (byte & 7U));
+        } else {
+            text += c;
+        }
+    }
+    return text + "\"";
+}
+
+}  // namespace
+
+Explorer::Explorer(Options options) : options_(options) {}
+
+Explorer::~Explorer() {
+    // The explorer, not the list, releases the elements: detached first, so
+    // that the list releases its header node only.
+    if (list_.head != nullptr) {
+        list_.head->next = nullptr;
+    }
+}
+
+bool Explorer::fail(std::string const& message) {
+    std::cout.flush();
+    std::cerr << "exploraduplaenc: ";
+    if (lineNumber_ > 0) {
+        std::cerr << "linha " << lineNumber_ << ": ";
+    }
+    std::cerr << message << '\n';
+    return false;
+}
+
+void Explorer::adopt(node* e) {
+    owned_.emplace_back(e);
+}
+
+Explorer::Links Explorer::snapshot() const {
+    Links links;
+    for (auto const& e : owned_) {
+        links[e.get()] = {e->next, e->prev};
+    }
+    if (list_.head != nullptr) {
+        links[list_.head] = {list_.head->next, nullptr};
+    }
+    return links;
+}
+
+bool Explorer::refuseIfBroken(std::string const& command) {
+    std::string const problem = listaduplaenc::ringProblem(list_);
+    if (problem.empty()) {
+        return false;
+    }
+    fail(command + " recusado, o anel esta quebrado: " + problem);
+    return true;
+}
+
+bool Explorer::run(std::string const& raw, int lineNumber) {
+    lineNumber_ = lineNumber;
+    std::string line = raw;
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    if (options_.echo && !line.empty()) {
+        std::cout << "> " << line << '\n';
+    }
+    if (line.size() > kLongestLine) {
+        return fail("linha longa demais (mais de " + std::to_string(kLongestLine) + " bytes)");
+    }
+    if (line.find('\0') != std::string::npos) {
+        return fail("a linha tem um byte nulo");
+    }
+    std::size_t const start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line[start] == '#') {
+        return true;
+    }
+    std::size_t const blank = line.find_first_of(" \t", start);
+    std::string const command = lowered(line.substr(start, blank - start));
+    std::string const argument = blank == std::string::npos ? "" : line.substr(blank + 1);
+    Links const before = snapshot();
+    removed_ = nullptr;
+    bool const ok = execute(command, argument);
+    if (ok && options_.draw && !finished_ && command != "ajuda") {
+        draw(before, removed_);
+    }
+    std::cout.flush();
+    return ok;
+}
+
+bool Explorer::execute(std::string const& command, std::string const& argument) {
+    // Commands that take no argument refuse one.
+    auto const noArgument = [&]() {
+        if (argument.find_first_not_of(" \t") != std::string::npos) {
+            fail(command + " nao recebe argumento");
+            return false;
+        }
+        return true;
+    };
+    // A key or position: one integer word.
+    auto const number = [&](char const* what, int& value) {
+        std::string word = argument;
+        std::size_t const first = word.find_first_not_of(" \t");
+        std::size_t const last = word.find_last_not_of(" \t");
+        word = first == std::string::npos ? "" : word.substr(first, last - first + 1);
+        if (word.empty()) {
+            fail(command + ": falta " + what);
+            return false;
+        }
+        if (!parseInt(word, value)) {
+            fail(command + ": " + what + " invalida: '" + word +
+                 "' (um inteiro de -2147483648 a 2147483647)");
+            return false;
+        }
+        return true;
+    };
+    auto const yesNo = [](bool answer) { std::cout << (answer ? "sim" : "nao") << '\n'; };
+    auto const handBack = [&](node* e) {
+        if (e == nullptr) {
+            std::cout << "nenhum\n";
+        } else {
+            std::cout << e->key << '\n';
+            removed_ = e;
+        }
+    };
+
+    if (command == "ajuda") {
+        std::cout << kHelp;
+        return noArgument();
+    }
+    if (command == "sair") {
+        finished_ = noArgument();
+        return finished_;
+    }
+    if (command == "verificar") {
+        if (!noArgument()) {
+            return false;
+        }
+        std::string const problem = listaduplaenc::ringProblem(list_);
+        std::cout << (problem.empty() ? "anel correto" : problem) << '\n';
+        return true;
+    }
+    if (command == "isempty") {
+        if (noArgument()) {
+            yesNo(list_.isEmpty());
+            return true;
+        }
+        return false;
+    }
+    if (command == "limpar") {
+        if (noArgument()) {
+            list_.limpar();
+            return true;
+        }
+        return false;
+    }
+    if (command == "ligar") {
+        return link(argument);
+    }
+    bool const known = command == "inserir" || command == "remover" || command == "removerinfo" ||
+                       command == "pop" || command == "busca" || command == "buscainfo" ||
+                       command == "getnth" || command == "tamanho" || command == "exibirlista" ||
+                       command == "exibirinfo";
+    if (!known) {
+        return fail("comando desconhecido: '" + command + "' (ajuda lista os comandos)");
+    }
+    if (refuseIfBroken(command)) {
+        return false;
+    }
+    if (command == "inserir") {
+        std::size_t const blank = argument.find_first_of(" \t");
+        std::string const keyWord = argument.substr(0, blank);
+        std::string const text = blank == std::string::npos ? "" : argument.substr(blank + 1);
+        int key = 0;
+        if (keyWord.empty()) {
+            return fail("inserir: falta a chave");
+        }
+        if (!parseInt(keyWord, key)) {
+            return fail("inserir: chave invalida: '" + keyWord +
+                        "' (um inteiro de -2147483648 a 2147483647)");
+        }
+        list_.inserir(key, text);
+        adopt(list_.head->next->prev);
+        return true;
+    }
+    if (command == "remover") {
+        int key = 0;
+        if (!number("a chave", key)) {
+            return false;
+        }
+        handBack(list_.remover(key));
+        return true;
+    }
+    if (command == "removerinfo") {
+        handBack(list_.removerinfo(argument));
+        return true;
+    }
+    if (command == "buscainfo") {
+        yesNo(list_.BuscaInfo(argument));
+        return true;
+    }
+    if (command == "busca") {
+        int key = 0;
+        if (!number("a chave", key)) {
+            return false;
+        }
+        yesNo(list_.Busca(key));
+        return true;
+    }
+    if (command == "getnth") {
+        int position = 0;
+        if (!number("a posicao", position)) {
+            return false;
+        }
+        try {
+            node const* e = list_.GetNth(position);
+            std::cout << e->key << ' ' << e->info << '\n';
+        } catch (OutOfBoundsException const&) {
+            return fail("getnth: posicao fora da lista: " + std::to_string(position));
+        }
+        return true;
+    }
+    if (!noArgument()) {
+        return false;
+    }
+    if (command == "pop") {
+        try {
+            handBack(list_.pop());
+        } catch (ListUnderflowException const&) {
+            return fail("pop: a lista esta vazia");
+        }
+        return true;
+    }
+    if (command == "tamanho") {
+        std::cout << list_.tamanho() << '\n';
+        return true;
+    }
+    if (command == "exibirlista") {
+        list_.ExibirLista();
+        return true;
+    }
+    list_.ExibirInfo();
+    return true;
+}
+
+bool Explorer::link(std::string const& argument) {
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while ((at = argument.find_first_not_of(" \t", at)) != std::string::npos) {
+        std::size_t const end = argument.find_first_of(" \t", at);
+        words.push_back(argument.substr(at, end - at));
+        at = end;
+    }
+    if (words.size() != 3) {
+        return fail("ligar: use ligar I next|prev J, com J uma posicao, cabeca ou nulo");
+    }
+    std::vector<node const*> const elements = reached(list_);
+    auto const element = [&](std::string const& word, node*& e) {
+        int position = 0;
+        if (!parseInt(word, position) || position < 0 ||
+            static_cast<std::size_t>(position) >= elements.size()) {
+            fail("ligar: '" + word + "' nao e a posicao de um elemento (0 a " +
+                 std::to_string(static_cast<long>(elements.size()) - 1) + ")");
+            return false;
+        }
+        // The explorer owns every element; const only because reached() reads.
+        e = const_cast<node*>(elements[static_cast<std::size_t>(position)]);
+        return true;
+    };
+    node* from = nullptr;
+    if (!element(words[0], from)) {
+        return false;
+    }
+    std::string const which = lowered(words[1]);
+    if (which != "next" && which != "prev") {
+        return fail("ligar: o link e next ou prev, nao '" + words[1] + "'");
+    }
+    node* to = nullptr;
+    std::string const target = lowered(words[2]);
+    if (target == "cabeca") {
+        to = list_.head;
+    } else if (target != "nulo" && !element(words[2], to)) {
+        return false;
+    }
+    (which == "next" ? from->next : from->prev) = to;
+    return true;
+}
+
+void Explorer::draw(Links const& before, node const* removed) {
+    std::vector<node const*> const elements = reached(list_);
+    auto const colour = [&](char const* code, std::string const& text) {
+        return options_.colour ? std::string("\x1b[") + code + "m" + text + "\x1b[0m" : text;
+    };
+    auto const where = [&](node const* x) -> std::string {
+        if (x == nullptr) {
+            return "nulo";
+        }
+        if (x == list_.head) {
+            return "cabeca";
+        }
+        auto const found = std::find(elements.begin(), elements.end(), x);
+        if (found != elements.end()) {
+            return "[" + std::to_string(found - elements.begin()) + "]";
+        }
+        return "fora do anel (" + shown(x) + ")";
+    };
+    // "->", or "=>" when the command changed that link.
+    auto const arrow = [&](node const* from, bool isNext) {
+        node const* const now = isNext ? from->next : from->prev;
+        auto const old = before.find(from);
+        bool const changed =
+            old == before.end() || (isNext ? old->second.first : old->second.second) != now;
+        return changed ? colour("1;33", "=>") : std::string("->");
+    };
+    auto const item = [&](node const* e) { return where(e) + " " + shown(e); };
+
+    if (list_.head == nullptr) {
+        std::cout << "  lista nunca preenchida (head nulo)\n";
+    } else if (list_.head->next == nullptr) {
+        std::cout << "  cabeca " << arrow(list_.head, true) << " nulo (lista vazia)\n";
+    } else {
+        std::cout << "  cabeca " << arrow(list_.head, true) << " " << where(list_.head->next)
+                  << "\n";
+        if (!elements.empty()) {
+            std::cout << "  next:";
+            for (node const* e : elements) {
+                std::cout << " " << item(e) << " " << arrow(e, true);
+            }
+            std::cout << " " << where(elements.back()->next) << "\n";
+            // Along prev from the last element, as long as it meets elements
+            // not yet written on this line.
+            std::cout << "  prev:";
+            std::set<node const*> seen;
+            node const* e = elements.front()->prev;
+            bool const fromFirst = std::find(elements.begin(), elements.end(), e) == elements.end();
+            if (fromFirst) {
+                e = elements.front();
+            }
+            node const* end = e;
+            while (e != nullptr && e != list_.head &&
+                   std::find(elements.begin(), elements.end(), e) != elements.end() &&
+                   seen.insert(e).second) {
+                std::cout << " " << item(e) << " " << arrow(e, false);
+                end = e->prev;
+                e = e->prev;
+            }
+            std::cout << " " << where(end) << "\n";
+        }
+        std::string const problem = listaduplaenc::ringProblem(list_);
+        if (!problem.empty()) {
+            std::cout << "  " << colour("1;31", "anel quebrado: " + problem) << "\n";
+        }
+    }
+    if (removed != nullptr) {
+        std::cout << "  desligado: " << shown(removed) << ", next " << arrow(removed, true) << " "
+                  << where(removed->next) << ", prev " << arrow(removed, false) << " "
+                  << where(removed->prev) << "\n";
+    }
+}
+
+}  // namespace explorer
