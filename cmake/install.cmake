@@ -6,7 +6,8 @@
 #                              link-time name), the CMake package, the .pc file
 #   listaduplaenc_runtime      liblistaduplaenc1 (shared builds only): the
 #                              shared library and its SONAME link
-#   listaduplaenc_demo         testaduplaenc: the demonstration and its manual
+#   listaduplaenc_demo         testaduplaenc: the demonstration and the ring
+#                              explorer, exploraduplaenc, with their manuals
 # Each package also gets its copyright file and changelogs under
 # share/doc/<package>.
 include(CMakePackageConfigHelpers)
@@ -34,8 +35,8 @@ install(
   FILE_SET HEADERS DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}" COMPONENT listaduplaenc_development)
 
 if(TARGET testaduplaenc)
-  install(TARGETS testaduplaenc RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}"
-                                        COMPONENT listaduplaenc_demo)
+  install(TARGETS testaduplaenc exploraduplaenc RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}"
+                                                        COMPONENT listaduplaenc_demo)
 endif()
 
 install(
@@ -73,7 +74,8 @@ set(compressed "")
 if(LISTADUPLAENC_GZIP)
   foreach(pair "changelog.Debian|${doc_build}/changelog.Debian"
                "changelog|${PROJECT_SOURCE_DIR}/CHANGELOG.md"
-               "testaduplaenc.1|${PROJECT_SOURCE_DIR}/driver/testaduplaenc.1")
+               "testaduplaenc.1|${PROJECT_SOURCE_DIR}/driver/testaduplaenc.1"
+               "exploraduplaenc.1|${PROJECT_SOURCE_DIR}/driver/exploraduplaenc.1")
     string(REPLACE "|" ";" pair "${pair}")
     list(GET pair 0 name)
     list(GET pair 1 source)
@@ -82,7 +84,8 @@ if(LISTADUPLAENC_GZIP)
   endforeach()
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
                "${CMAKE_CURRENT_LIST_DIR}/debian/changelog.in" "${PROJECT_SOURCE_DIR}/CHANGELOG.md"
-               "${PROJECT_SOURCE_DIR}/driver/testaduplaenc.1")
+               "${PROJECT_SOURCE_DIR}/driver/testaduplaenc.1"
+               "${PROJECT_SOURCE_DIR}/driver/exploraduplaenc.1")
   set(compressed "${doc_build}/changelog.Debian.gz" "${doc_build}/changelog.gz")
 endif()
 
@@ -104,8 +107,8 @@ endif()
 if(TARGET testaduplaenc)
   listaduplaenc_install_docs(${demo_package} listaduplaenc_demo)
   if(LISTADUPLAENC_GZIP)
-    install(FILES "${doc_build}/testaduplaenc.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1"
-            COMPONENT listaduplaenc_demo)
+    install(FILES "${doc_build}/testaduplaenc.1.gz" "${doc_build}/exploraduplaenc.1.gz"
+            DESTINATION "${CMAKE_INSTALL_MANDIR}/man1" COMPONENT listaduplaenc_demo)
   endif()
   list(APPEND components listaduplaenc_demo)
 endif()
@@ -161,11 +164,18 @@ set(CPACK_POST_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/debian/drop_ldconfig_scr
 set(CPACK_DEBIAN_LISTADUPLAENC_DEMO_PACKAGE_NAME "${demo_package}")
 set(CPACK_DEBIAN_LISTADUPLAENC_DEMO_PACKAGE_SECTION "misc")
 set(CPACK_DEBIAN_LISTADUPLAENC_DEMO_DESCRIPTION
-    "fixed demonstration of the listaduplaenc list
+    "demonstration and ring explorer of the listaduplaenc list
 testaduplaenc runs one fixed script over a ListaEnc, the circular doubly
 linked list of the listaduplaenc library: it appends six elements, follows
 the links around the ring, removes elements by key and from the front, and
-writes what it finds as a 30-line transcript in Portuguese.")
+writes what it finds as a 30-line transcript in Portuguese.
+.
+exploraduplaenc runs the list's operations one command a line, typed or
+from a script, and draws the ring after each: both directions, the links
+the command changed, the element a removal unlinked. Links can be set by
+hand to see what a broken ring is. It can keep an SVG picture of each step,
+or one HTML page of the whole session (pictures by Graphviz, suggested).")
+set(CPACK_DEBIAN_LISTADUPLAENC_DEMO_PACKAGE_SUGGESTS "graphviz")
 
 if(library_type STREQUAL "SHARED_LIBRARY")
   set(CPACK_DEBIAN_LISTADUPLAENC_DEVELOPMENT_PACKAGE_DEPENDS

@@ -1,14 +1,21 @@
 // exploraduplaenc: try the operations of ListaEnc one command a line and see
 // what each does to the ring. With a file argument, or with standard input
 // that is not a terminal, runs the lines as a script; --sem-desenho prints
-// only the answers.
+// only the answers; --svg DIR and --html FILE keep a picture of each step.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "explorer.h"
+#include "listaduplaenc_inspect.h"
+#include "pictures.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -26,9 +33,30 @@ bool isTerminal(std::FILE* stream) {
     return LISTADUPLAENC_ISATTY(LISTADUPLAENC_FILENO(stream)) != 0;
 }
 
+char const kUsage[] =
+    "uso: exploraduplaenc [--sem-desenho] [--svg PASTA] [--html ARQUIVO] [SCRIPT]\n";
+
 int usage() {
-    std::cerr << "uso: exploraduplaenc [--sem-desenho] [ARQUIVO]\n";
+    std::cerr << kUsage;
     return 2;
+}
+
+// A line that is a command: not empty, not only blanks, not a comment.
+bool isCommand(std::string const& line) {
+    std::size_t const start = line.find_first_not_of(" \t\r");
+    return start != std::string::npos && line[start] != '#';
+}
+
+std::string dotOf(ListaEnc const& list) {
+    std::ostringstream dot;
+    listaduplaenc::writeDot(dot, list);
+    return dot.str();
+}
+
+// The step number as three digits or more: passo-001.svg.
+std::string stepName(int step) {
+    std::string number = std::to_string(step);
+    return "passo-" + std::string(number.size() < 3 ? 3 - number.size() : 0, '0') + number + ".svg";
 }
 
 }  // namespace
@@ -36,12 +64,21 @@ int usage() {
 int main(int argc, char** argv) {
     bool plain = false;
     char const* path = nullptr;
+    char const* svgDir = nullptr;
+    char const* htmlFile = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--sem-desenho") == 0) {
             plain = true;
+        } else if (std::strcmp(argv[i], "--svg") == 0 || std::strcmp(argv[i], "--html") == 0) {
+            if (i + 1 == argc) {
+                std::cerr << "exploraduplaenc: " << argv[i] << " precisa de um caminho\n";
+                return usage();
+            }
+            (argv[i][2] == 's' ? svgDir : htmlFile) = argv[i + 1];
+            ++i;
         } else if (std::strcmp(argv[i], "--ajuda") == 0 || std::strcmp(argv[i], "--help") == 0) {
-            std::cout << "uso: exploraduplaenc [--sem-desenho] [ARQUIVO]\n"
-                         "Le um comando por linha (ajuda lista os comandos) e desenha o anel.\n";
+            std::cout << kUsage
+                      << "Le um comando por linha (ajuda lista os comandos) e desenha o anel.\n";
             return 0;
         } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
             std::cerr << "exploraduplaenc: opcao desconhecida: " << argv[i] << '\n';
@@ -68,9 +105,21 @@ int main(int argc, char** argv) {
     char const* noColour = std::getenv("NO_COLOR");
     options.colour = !plain && isTerminal(stdout) && (noColour == nullptr || *noColour == '\0');
 
+    if (svgDir != nullptr) {
+        std::error_code error;
+        std::filesystem::create_directories(svgDir, error);
+        if (error) {
+            std::cerr << "exploraduplaenc: nao foi possivel criar a pasta " << svgDir << '\n';
+            return 1;
+        }
+    }
+
     explorer::Explorer session(options);
+    std::vector<explorer::Step> steps;
     bool allGood = true;
+    bool picturesFailed = false;
     int number = 0;
+    int step = 0;
     std::string line;
     for (;;) {
         if (interactive) {
@@ -80,7 +129,35 @@ int main(int argc, char** argv) {
             break;
         }
         ++number;
-        allGood = session.run(line, interactive ? 0 : number) && allGood;
+        if (htmlFile == nullptr) {
+            allGood = session.run(line, interactive ? 0 : number) && allGood;
+        } else {
+            // What the step writes is kept for the page as well as shown.
+            std::ostringstream captured;
+            std::streambuf* const out = std::cout.rdbuf(captured.rdbuf());
+            std::streambuf* const err = std::cerr.rdbuf(captured.rdbuf());
+            allGood = session.run(line, interactive ? 0 : number) && allGood;
+            std::cout.rdbuf(out);
+            std::cerr.rdbuf(err);
+            std::cout << captured.str() << std::flush;
+            if (isCommand(line)) {
+                std::string error;
+                steps.push_back(
+                    {line, captured.str(), explorer::svgOf(dotOf(session.list()), error)});
+                if (!error.empty() && !picturesFailed) {
+                    std::cerr << "exploraduplaenc: --html: " << error << '\n';
+                    picturesFailed = true;
+                }
+            }
+        }
+        if (svgDir != nullptr && isCommand(line) && !picturesFailed) {
+            std::string error;
+            std::filesystem::path const svg = std::filesystem::path(svgDir) / stepName(++step);
+            if (!explorer::renderSvg(dotOf(session.list()), svg, error)) {
+                std::cerr << "exploraduplaenc: --svg: " << error << '\n';
+                picturesFailed = true;
+            }
+        }
         if (session.finished()) {
             break;
         }
@@ -89,5 +166,14 @@ int main(int argc, char** argv) {
         std::cerr << "exploraduplaenc: erro ao ler a entrada\n";
         allGood = false;
     }
-    return allGood ? 0 : 1;
+    if (htmlFile != nullptr) {
+        std::ofstream page(htmlFile, std::ios::binary);
+        page << explorer::sessionPage(steps);
+        page.close();
+        if (!page) {
+            std::cerr << "exploraduplaenc: nao foi possivel escrever " << htmlFile << '\n';
+            allGood = false;
+        }
+    }
+    return allGood && !picturesFailed ? 0 : 1;
 }

@@ -151,7 +151,7 @@ bool Explorer::run(std::string const& raw, int lineNumber) {
     std::string const argument = blank == std::string::npos ? "" : line.substr(blank + 1);
     Links const before = snapshot();
     removed_ = nullptr;
-    bool const ok = execute(command, argument);
+    bool const ok = execute({command, argument});
     if (ok && options_.draw && !finished_ && command != "ajuda") {
         draw(before, removed_);
     }
@@ -159,7 +159,9 @@ bool Explorer::run(std::string const& raw, int lineNumber) {
     return ok;
 }
 
-bool Explorer::execute(std::string const& command, std::string const& argument) {
+bool Explorer::execute(Command const& line) {
+    std::string const& command = line.name;
+    std::string const& argument = line.argument;
     // Commands that take no argument refuse one.
     auto const noArgument = [&]() {
         if (argument.find_first_not_of(" \t") != std::string::npos) {

@@ -52,7 +52,12 @@ public:
 private:
     using Links = std::map<node const*, std::pair<node const*, node const*>>;
 
-    bool execute(std::string const& command, std::string const& argument);
+    // A line split into its command word (lower case) and the rest.
+    struct Command {
+        std::string name;
+        std::string argument;
+    };
+    bool execute(Command const& line);
     bool refuseIfBroken(std::string const& command);
     bool link(std::string const& argument);
     void adopt(node* e);

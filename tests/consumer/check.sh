@@ -48,8 +48,11 @@ echo "== 1. static install"
 install_into static
 (cd "$work/static-prefix" && find . -type f | sort)
 consume static "$work/static-prefix"
-echo "-- the installed demonstration"
+echo "-- the installed demonstration and explorer"
 "$work/static-prefix/bin/testaduplaenc" | cmp - "$root/tests/golden/transcript.txt"
+session="$root/tests/golden/explorer/sessao"
+{ "$work/static-prefix/bin/exploraduplaenc" --sem-desenho "$session.txt" 2>/dev/null || true; } |
+  cmp - "$session.sem-desenho.txt"
 
 echo "== 2. shared install"
 install_into shared -DBUILD_SHARED_LIBS=ON
@@ -99,6 +102,7 @@ dev_files=(usr/include/listaduplaenc.h usr/include/listaduplaenc_inspect.h
   usr/share/doc/liblistaduplaenc-dev/copyright
   usr/share/doc/liblistaduplaenc-dev/changelog.Debian.gz)
 demo_files=(usr/bin/testaduplaenc usr/share/man/man1/testaduplaenc.1.gz
+  usr/bin/exploraduplaenc usr/share/man/man1/exploraduplaenc.1.gz
   usr/share/doc/testaduplaenc/copyright usr/share/doc/testaduplaenc/changelog.Debian.gz)
 
 for kind in static shared; do

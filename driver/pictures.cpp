@@ -1,0 +1,178 @@
+#include "pictures.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <spawn.h>
+#include <sys/wait.h>
+extern char** environ;
+#endif
+
+namespace explorer {
+
+namespace {
+
+// Runs the program named by argv[0], looked up on the PATH, with the given
+// arguments and no shell; its exit status, or -1 with errno set when it could
+// not be started.
+int runProgram(std::vector<std::string> const& arguments) {
+    std::vector<char*> argv(arguments.size() + 1, nullptr);
+    std::transform(arguments.begin(), arguments.end(), argv.begin(), [](std::string const& a) {
+        // The exec functions take char* and do not write through it.
+        return const_cast<char*>(a.c_str());
+    });
+#ifdef _WIN32
+    auto const status = _spawnvp(_P_WAIT, argv[0], argv.data());
+    return status < 0 ? -1 : static_cast<int>(status);
+#else
+    pid_t child = 0;
+    int const started = posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ);
+    if (started != 0) {
+        errno = started;
+        return -1;
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) {
+            return -1;
+        }
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+#endif
+}
+
+std::string readFile(std::filesystem::path const& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string htmlEscaped(std::string const& text) {
+    std::string escaped;
+    for (char const c : text) {
+        switch (c) {
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            case '"':
+                escaped += "&quot;";
+                break;
+            default:
+                escaped += c;
+        }
+    }
+    return escaped;
+}
+
+}  // namespace
+
+bool renderSvg(std::string const& dot, std::filesystem::path const& svgPath, std::string& error) {
+    std::filesystem::path source = svgPath;
+    source += ".dot";
+    {
+        std::ofstream out(source, std::ios::binary);
+        out << dot;
+        out.close();
+        if (!out) {
+            error = "nao foi possivel escrever " + source.string();
+            return false;
+        }
+    }
+    int const status = runProgram({"dot", "-Tsvg", "-o", svgPath.string(), source.string()});
+    int const why = errno;
+    std::error_code ignored;
+    std::filesystem::remove(source, ignored);
+    if (status == -1) {
+        error = why == ENOENT ? "o Graphviz (o programa dot) nao foi encontrado; instale-o "
+                                "(Debian: apt install graphviz)"
+                              : "nao foi possivel executar dot";
+        return false;
+    }
+    if (status != 0) {
+        error = "dot terminou com o status " + std::to_string(status);
+        return false;
+    }
+    return true;
+}
+
+std::string svgOf(std::string const& dot, std::string& error) {
+    std::random_device random;
+    std::filesystem::path const svg =
+        std::filesystem::temp_directory_path() /
+        ("exploraduplaenc-" + std::to_string(random()) + std::to_string(random()) + ".svg");
+    if (!renderSvg(dot, svg, error)) {
+        return std::string();
+    }
+    std::string text = readFile(svg);
+    std::error_code ignored;
+    std::filesystem::remove(svg, ignored);
+    std::size_t const start = text.find("<svg");
+    return start == std::string::npos ? std::string() : text.substr(start);
+}
+
+std::string sessionPage(std::vector<Step> const& steps) {
+    std::ostringstream page;
+    page << "<!DOCTYPE html>\n<html lang=\"pt\">\n<head>\n<meta charset=\"utf-8\">\n"
+            "<title>exploraduplaenc: sessao</title>\n<style>\n"
+            "body { font-family: sans-serif; margin: 1em 2em; }\n"
+            "section { display: none; }\n"
+            "section.atual { display: block; }\n"
+            "pre { background: #f4f4f4; padding: .5em; white-space: pre-wrap; }\n"
+            "nav button { font-size: 1em; margin-right: .5em; }\n"
+            "svg { max-width: 100%; height: auto; }\n"
+            "</style>\n</head>\n<body>\n"
+            "<h1>exploraduplaenc</h1>\n"
+            "<nav><button id=\"anterior\">&larr; anterior</button>"
+            "<button id=\"proximo\">proximo &rarr;</button> <span id=\"onde\"></span></nav>\n";
+    int number = 0;
+    for (Step const& step : steps) {
+        ++number;
+        page << "<section class=\"passo\" id=\"passo-" << number << "\">\n<h2>passo " << number
+             << ": <code>" << htmlEscaped(step.command) << "</code></h2>\n";
+        if (!step.output.empty()) {
+            page << "<pre>" << htmlEscaped(step.output) << "</pre>\n";
+        }
+        page << "<div class=\"anel\">" << step.svg << "</div>\n</section>\n";
+    }
+    page << "<script>\n"
+            "const passos = document.querySelectorAll('section.passo');\n"
+            "let atual = 0;\n"
+            "function mostra(i) {\n"
+            "  if (passos.length === 0) return;\n"
+            "  atual = Math.max(0, Math.min(passos.length - 1, i));\n"
+            "  passos.forEach((p, k) => p.classList.toggle('atual', k === atual));\n"
+            "  document.getElementById('onde').textContent =\n"
+            "    'passo ' + (atual + 1) + ' de ' + passos.length;\n"
+            "}\n"
+            "document.getElementById('anterior').onclick = () => mostra(atual - 1);\n"
+            "document.getElementById('proximo').onclick = () => mostra(atual + 1);\n"
+            "document.addEventListener('keydown', (e) => {\n"
+            "  if (e.key === 'ArrowLeft') mostra(atual - 1);\n"
+            "  if (e.key === 'ArrowRight') mostra(atual + 1);\n"
+            "});\n"
+            "// #passo-N opens the page at step N.\n"
+            "const pedido = /^#passo-(\\d+)$/.exec(location.hash);\n"
+            "mostra(pedido ? Number(pedido[1]) - 1 : 0);\n"
+            "</script>\n</body>\n</html>\n";
+    return page.str();
+}
+
+}  // namespace explorer
