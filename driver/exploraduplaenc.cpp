@@ -34,7 +34,7 @@ bool isTerminal(std::FILE* stream) {
 }
 
 char const kUsage[] =
-    "uso: exploraduplaenc [--sem-desenho] [--svg PASTA] [--html ARQUIVO] [SCRIPT]\n";
+    "uso: exploraduplaenc [--sem-desenho] [--svg PASTA] [--dot PASTA] [--html ARQUIVO] [SCRIPT]\n";
 
 int usage() {
     std::cerr << kUsage;
@@ -54,9 +54,10 @@ std::string dotOf(ListaEnc const& list) {
 }
 
 // The step number as three digits or more: passo-001.svg.
-std::string stepName(int step) {
+std::string stepName(int step, char const* extension) {
     std::string number = std::to_string(step);
-    return "passo-" + std::string(number.size() < 3 ? 3 - number.size() : 0, '0') + number + ".svg";
+    return "passo-" + std::string(number.size() < 3 ? 3 - number.size() : 0, '0') + number +
+           extension;
 }
 
 }  // namespace
@@ -65,16 +66,19 @@ int main(int argc, char** argv) {
     bool plain = false;
     char const* path = nullptr;
     char const* svgDir = nullptr;
+    char const* dotDir = nullptr;
     char const* htmlFile = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--sem-desenho") == 0) {
             plain = true;
-        } else if (std::strcmp(argv[i], "--svg") == 0 || std::strcmp(argv[i], "--html") == 0) {
+        } else if (std::strcmp(argv[i], "--svg") == 0 || std::strcmp(argv[i], "--dot") == 0 ||
+                   std::strcmp(argv[i], "--html") == 0) {
             if (i + 1 == argc) {
                 std::cerr << "exploraduplaenc: " << argv[i] << " precisa de um caminho\n";
                 return usage();
             }
-            (argv[i][2] == 's' ? svgDir : htmlFile) = argv[i + 1];
+            char const option = argv[i][2];
+            (option == 's' ? svgDir : option == 'd' ? dotDir : htmlFile) = argv[i + 1];
             ++i;
         } else if (std::strcmp(argv[i], "--ajuda") == 0 || std::strcmp(argv[i], "--help") == 0) {
             std::cout << kUsage
@@ -105,11 +109,10 @@ int main(int argc, char** argv) {
     char const* noColour = std::getenv("NO_COLOR");
     options.colour = !plain && isTerminal(stdout) && (noColour == nullptr || *noColour == '\0');
 
-    if (svgDir != nullptr) {
+    for (char const* dir : {svgDir, dotDir}) {
         std::error_code error;
-        std::filesystem::create_directories(svgDir, error);
-        if (error) {
-            std::cerr << "exploraduplaenc: nao foi possivel criar a pasta " << svgDir << '\n';
+        if (dir != nullptr && (std::filesystem::create_directories(dir, error), error)) {
+            std::cerr << "exploraduplaenc: nao foi possivel criar a pasta " << dir << '\n';
             return 1;
         }
     }
@@ -150,13 +153,23 @@ int main(int argc, char** argv) {
                 }
             }
         }
+        if (isCommand(line)) {
+            ++step;
+        }
         if (svgDir != nullptr && isCommand(line) && !picturesFailed) {
             std::string error;
-            std::filesystem::path const svg = std::filesystem::path(svgDir) / stepName(++step);
+            auto const svg = std::filesystem::path(svgDir) / stepName(step, ".svg");
             if (!explorer::renderSvg(dotOf(session.list()), svg, error)) {
                 std::cerr << "exploraduplaenc: --svg: " << error << '\n';
                 picturesFailed = true;
             }
+        }
+        if (dotDir != nullptr && isCommand(line) &&
+            !listaduplaenc::writeDotFile(
+                (std::filesystem::path(dotDir) / stepName(step, ".dot")).string(),
+                session.list())) {
+            std::cerr << "exploraduplaenc: --dot: nao foi possivel escrever em " << dotDir << '\n';
+            picturesFailed = true;
         }
         if (session.finished()) {
             break;

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Fills the README's generated blocks from the files they show, so that
-# nothing in it is copied by hand. A block runs from
+# Fills the generated blocks of README.md, MAINTAINERS.md and docs/LEIAME.md
+# from the files they show, so that nothing in them is copied by hand. A
+# block runs from
 #   <!-- begin FILE -->   to   <!-- end FILE -->
-# and holds FILE as it stands; "begin text FILE" puts it in a ```text fence.
-# With --check, fails (and says which block) unless every block already
-# holds its file.
+# and holds FILE as it stands; "begin LANG FILE" (text, cpp, ...) puts it in
+# a ```LANG fence. With --check, fails (and says which block) unless every
+# block already holds its file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 python3 - "${1:-}" <<'PY'
@@ -12,30 +13,34 @@ import re
 import sys
 
 check = sys.argv[1] == "--check"
-readme = open("README.md").read()
-block = re.compile(r"(<!-- begin (text )?(\S+) -->\n)(.*?)(<!-- end \3 -->)", re.S)
+block = re.compile(r"(<!-- begin (?:(\w+) )?(\S+) -->\n)(.*?)(<!-- end \3 -->)", re.S)
 stale = []
+total = 0
 
 
 def fill(match):
-    begin, fenced, path, old, end = match.groups()
+    begin, fence, path, old, end = match.groups()
     body = open(path).read()
-    if fenced:
-        body = "```text\n" + body + "```\n"
+    if fence:
+        body = "```" + fence + "\n" + body + "```\n"
     if body != old:
         stale.append(path)
     return begin + body + end
 
 
-updated, count = block.subn(fill, readme)
-if count == 0:
-    sys.exit("README.md has no generated block")
+for document in ("README.md", "MAINTAINERS.md", "docs/LEIAME.md"):
+    text = open(document).read()
+    updated, count = block.subn(fill, text)
+    total += count
+    if not check:
+        open(document, "w").write(updated)
+if total == 0:
+    sys.exit("no generated block found")
 if check:
     if stale:
-        sys.exit("README.md does not show these files as they are: " + ", ".join(stale) +
+        sys.exit("these files are not shown as they are: " + ", ".join(stale) +
                  "; run tools/readme.sh")
-    print(f"README: {count} generated blocks, each as its file has it")
+    print(f"README and the other pages: {total} generated blocks, each as its file has it")
 else:
-    open("README.md", "w").write(updated)
-    print(f"README: {count} generated blocks filled")
+    print(f"README and the other pages: {total} generated blocks filled")
 PY
