@@ -4,9 +4,10 @@
 #include <cctype>
 #include <charconv>
 #include <iostream>
-#include <set>
 #include <string>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "listaduplaenc_inspect.h"
 
@@ -45,19 +46,52 @@ bool parseInt(std::string const& word, int& value) {
 }
 
 // The elements along next from the first, stopping at null, at the header
-// node, or at an element already met: the positions the explorer names.
+// node, or at an element already met: the positions the explorer names. On a
+// sound ring the walk just ends on coming back to the first element.
 std::vector<node const*> reached(ListaEnc const& list) {
     std::vector<node const*> elements;
-    if (list.head == nullptr) {
+    if (list.head == nullptr || list.head->next == nullptr) {
         return elements;
     }
-    std::set<node const*> seen;
-    for (node const* e = list.head->next; e != nullptr && e != list.head && seen.insert(e).second;
+    node const* const first = list.head->next;
+    if (listaduplaenc::ringProblem(list).empty()) {
+        node const* e = first;
+        do {
+            elements.push_back(e);
+            e = e->next;
+        } while (e != first);
+        return elements;
+    }
+    std::unordered_set<node const*> seen;
+    for (node const* e = first; e != nullptr && e != list.head && seen.insert(e).second;
          e = e->next) {
         elements.push_back(e);
     }
     return elements;
 }
+
+// Where each element stands along next, found by its address: one sorted
+// array, so that a drawing of a long ring allocates once.
+class Positions {
+public:
+    explicit Positions(std::vector<node const*> const& elements) {
+        byAddress_.reserve(elements.size());
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            byAddress_.emplace_back(elements[i], i);
+        }
+        std::sort(byAddress_.begin(), byAddress_.end());
+    }
+    // The position of `e`, or size() when it is no element.
+    std::size_t of(node const* e) const {
+        auto const at = std::lower_bound(byAddress_.begin(), byAddress_.end(),
+                                         std::make_pair(e, std::size_t{0}));
+        return at != byAddress_.end() && at->first == e ? at->second : byAddress_.size();
+    }
+    std::size_t size() const { return byAddress_.size(); }
+
+private:
+    std::vector<std::pair<node const*, std::size_t>> byAddress_;
+};
 
 // An element as the drawing shows it: its key and its text between quotes,
 // with quotes, backslashes and control characters escaped, so that no text
@@ -104,17 +138,18 @@ bool Explorer::fail(std::string const& message) {
 }
 
 void Explorer::adopt(node* e) {
+    ownedAt_.emplace(e, owned_.size());
     owned_.emplace_back(e);
 }
 
 Explorer::Links Explorer::snapshot() const {
     Links links;
+    links.elements.reserve(owned_.size());
     for (auto const& e : owned_) {
-        links[e.get()] = {e->next, e->prev};
+        links.elements.emplace_back(e->next, e->prev);
     }
-    if (list_.head != nullptr) {
-        links[list_.head] = {list_.head->next, nullptr};
-    }
+    links.hadHeader = list_.head != nullptr;
+    links.headerNext = links.hadHeader ? list_.head->next : nullptr;
     return links;
 }
 
@@ -149,7 +184,7 @@ bool Explorer::run(std::string const& raw, int lineNumber) {
     std::size_t const blank = line.find_first_of(" \t", start);
     std::string const command = lowered(line.substr(start, blank - start));
     std::string const argument = blank == std::string::npos ? "" : line.substr(blank + 1);
-    Links const before = snapshot();
+    Links const before = options_.draw ? snapshot() : Links();
     removed_ = nullptr;
     bool const ok = execute({command, argument});
     if (ok && options_.draw && !finished_ && command != "ajuda") {
@@ -361,6 +396,7 @@ bool Explorer::link(std::string const& argument) {
 
 void Explorer::draw(Links const& before, node const* removed) {
     std::vector<node const*> const elements = reached(list_);
+    Positions const positions(elements);
     auto const colour = [&](char const* code, std::string const& text) {
         return options_.colour ? std::string("\x1b[") + code + "m" + text + "\x1b[0m" : text;
     };
@@ -371,21 +407,40 @@ void Explorer::draw(Links const& before, node const* removed) {
         if (x == list_.head) {
             return "cabeca";
         }
-        auto const found = std::find(elements.begin(), elements.end(), x);
-        if (found != elements.end()) {
-            return "[" + std::to_string(found - elements.begin()) + "]";
+        if (std::size_t const at = positions.of(x); at != positions.size()) {
+            return "[" + std::to_string(at) + "]";
         }
         return "fora do anel (" + shown(x) + ")";
     };
     // "->", or "=>" when the command changed that link.
     auto const arrow = [&](node const* from, bool isNext) {
         node const* const now = isNext ? from->next : from->prev;
-        auto const old = before.find(from);
-        bool const changed =
-            old == before.end() || (isNext ? old->second.first : old->second.second) != now;
+        bool changed = true;  // a node that did not exist before the command
+        if (from == list_.head) {
+            changed = !before.hadHeader || before.headerNext != now;
+        } else if (auto const at = ownedAt_.find(from);
+                   at != ownedAt_.end() && at->second < before.elements.size()) {
+            auto const& [next, prev] = before.elements[at->second];
+            changed = (isNext ? next : prev) != now;
+        }
         return changed ? colour("1;33", "=>") : std::string("->");
     };
-    auto const item = [&](node const* e) { return where(e) + " " + shown(e); };
+    // One direction: each element and the arrow of its link, then where the
+    // last link leads. A long ring shows its two ends.
+    auto const line = [&](char const* name, std::vector<node const*> const& walk, bool isNext,
+                          node const* end) {
+        constexpr std::size_t kEnds = 10;
+        std::cout << "  " << name << ":";
+        for (std::size_t i = 0; i < walk.size(); ++i) {
+            if (walk.size() > 3 * kEnds && i == kEnds) {
+                std::cout << " ... (" << walk.size() - 2 * kEnds << " elementos) ...";
+                i = walk.size() - kEnds;
+            }
+            std::cout << " " << where(walk[i]) << " " << shown(walk[i]) << " "
+                      << arrow(walk[i], isNext);
+        }
+        std::cout << " " << where(end) << "\n";
+    };
 
     if (list_.head == nullptr) {
         std::cout << "  lista nunca preenchida (head nulo)\n";
@@ -395,29 +450,23 @@ void Explorer::draw(Links const& before, node const* removed) {
         std::cout << "  cabeca " << arrow(list_.head, true) << " " << where(list_.head->next)
                   << "\n";
         if (!elements.empty()) {
-            std::cout << "  next:";
-            for (node const* e : elements) {
-                std::cout << " " << item(e) << " " << arrow(e, true);
-            }
-            std::cout << " " << where(elements.back()->next) << "\n";
-            // Along prev from the last element, as long as it meets elements
-            // not yet written on this line.
-            std::cout << "  prev:";
-            std::set<node const*> seen;
+            line("next", elements, true, elements.back()->next);
+            // Along prev from the last element (the first one's prev), as long
+            // as it meets elements not yet on this line; from the first
+            // element when its prev leads out of the ring.
             node const* e = elements.front()->prev;
-            bool const fromFirst = std::find(elements.begin(), elements.end(), e) == elements.end();
-            if (fromFirst) {
+            if (positions.of(e) == positions.size()) {
                 e = elements.front();
             }
-            node const* end = e;
-            while (e != nullptr && e != list_.head &&
-                   std::find(elements.begin(), elements.end(), e) != elements.end() &&
-                   seen.insert(e).second) {
-                std::cout << " " << item(e) << " " << arrow(e, false);
-                end = e->prev;
+            std::vector<node const*> walk;
+            std::vector<bool> seen(elements.size(), false);
+            for (std::size_t at = positions.of(e); at != positions.size() && !seen[at];
+                 at = positions.of(e)) {
+                seen[at] = true;
+                walk.push_back(e);
                 e = e->prev;
             }
-            std::cout << " " << where(end) << "\n";
+            line("prev", walk, false, e);
         }
         std::string const problem = listaduplaenc::ringProblem(list_);
         if (!problem.empty()) {

@@ -17,9 +17,9 @@
 #ifndef LISTADUPLAENC_DRIVER_EXPLORER_H
 #define LISTADUPLAENC_DRIVER_EXPLORER_H
 
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -50,7 +50,13 @@ public:
     ListaEnc const& list() const { return list_; }
 
 private:
-    using Links = std::map<node const*, std::pair<node const*, node const*>>;
+    // The links of every owned element, in the order of owned_, and the
+    // header's next: what a command changed is told by comparing with them.
+    struct Links {
+        std::vector<std::pair<node const*, node const*>> elements;
+        node const* headerNext = nullptr;
+        bool hadHeader = false;
+    };
 
     // A line split into its command word (lower case) and the rest.
     struct Command {
@@ -70,6 +76,7 @@ private:
     // Every element the explorer created, wherever it is now: in the ring,
     // handed back by a removal, or detached by limpar.
     std::vector<std::unique_ptr<node>> owned_;
+    std::unordered_map<node const*, std::size_t> ownedAt_;  // its place in owned_
     int lineNumber_ = 0;
     bool finished_ = false;
     node const* removed_ = nullptr;

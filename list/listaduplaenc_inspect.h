@@ -175,8 +175,8 @@ struct Stop {
 };
 
 // Walks `next` from the first element, checking first that element 0's prev
-// links back to it, then at each element its two links and that its next's
-// prev is the element. The walk moves on to the next element only when that
+// links back to it, then at each element that its next is no end and that
+// its next's prev is the element. The walk moves on to the next element only when that
 // element's prev is this one, so it can reach an element a second time only
 // at the first element, where it ends: every other element's prev is already
 // the element the walk came from, which the check then tells apart.
@@ -187,11 +187,13 @@ Stop<Node> walkAlongNext(Ring<Node, Links> const& ring) {
     if (ring.isEnd(last) || ring.next(last) != first) {
         return {first, 0};
     }
+    // Each element's prev is known to be no end here: the first's was just
+    // checked, and every other's is the element the walk came from.
     Node const* e = first;
     std::size_t i = 0;
     for (;;) {
         Node const* const following = ring.next(e);
-        if (ring.isEnd(following) || ring.isEnd(ring.prev(e)) || ring.prev(following) != e) {
+        if (ring.isEnd(following) || ring.prev(following) != e) {
             return {e, i};
         }
         if (following == first) {

@@ -195,6 +195,32 @@ TEST(ExplorerTest, DrawsBothDirectionsTheChangedLinksAndTheUnlinkedElement) {
         << "a text cannot reach the terminal's control sequences";
 }
 
+TEST(ExplorerTest, ALongRingShowsItsTwoEnds) {
+    Session drawing{explorer::Options()};
+    std::string const out = [&] {
+        for (int key = 0; key < 39; ++key) {
+            drawing.runAll({"inserir " + std::to_string(key)});
+        }
+        return drawing.run("inserir 39").out;
+    }();
+    std::string next = "  next:";
+    std::string prev = "  prev:";
+    for (int i = 0; i < 10; ++i) {
+        next += " [" + std::to_string(i) + "] " + std::to_string(i) + " \"\" ->";
+        prev += " [" + std::to_string(39 - i) + "] " + std::to_string(39 - i) + " \"\" " +
+                (i == 0 ? "=>" : "->");
+    }
+    next += " ... (20 elementos) ...";
+    prev += " ... (20 elementos) ...";
+    for (int i = 30; i < 40; ++i) {
+        next += " [" + std::to_string(i) + "] " + std::to_string(i) + " \"\" " +
+                (i >= 38 ? "=>" : "->");
+        prev += " [" + std::to_string(39 - i) + "] " + std::to_string(39 - i) + " \"\" " +
+                (i == 39 ? "=>" : "->");
+    }
+    EXPECT_EQ(out, "  cabeca -> [0]\n" + next + " [0]\n" + prev + " [39]\n");
+}
+
 TEST(ExplorerTest, ColoursOnlyWhenAsked) {
     explorer::Options options;
     options.colour = true;
