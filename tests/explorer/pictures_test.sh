@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The explorer's pictures: --svg writes one SVG per command; --dot one DOT
+# source per command, even without Graphviz; without Graphviz, --svg says so
+# and fails. Then the --html page in headless Chromium, opened offline from
+# its file: the page's DOM after its script ran has one section per command,
+# one shown, and the step counter; #passo-N opens step N. Also writes a
+# screenshot, WORK/sessao.png, for a person to look at. Skips (exit 77) when
+# Graphviz or Chromium is not installed.
+# Usage: pictures_test.sh EXPLORER SCRIPT WORK
+set -euo pipefail
+explorer="$1" script="$2" work="$3"
+command -v dot >/dev/null 2>&1 || { echo "Graphviz's dot is not installed; skipping"; exit 77; }
+rm -rf "$work"
+mkdir -p "$work"
+# The commands the session ran: those up to sair.
+commands="$(awk 'tolower($1) == "sair" { n++; exit } !/^[[:space:]]*(#|$)/ { n++ } END { print n }' \
+  "$script")"
+last="$(printf 'passo-%03d' "$commands")"
+
+"$explorer" --sem-desenho --svg "$work/svg" --dot "$work/dot" "$script" >/dev/null 2>&1 || true
+[[ "$(ls "$work/svg" | wc -l)" == "$commands" && -s "$work/svg/$last.svg" ]] ||
+  { echo "--svg did not write $commands pictures up to $last.svg"; ls "$work/svg"; exit 1; }
+grep -q "<svg" "$work/svg/passo-001.svg" || { echo "passo-001.svg is no SVG"; exit 1; }
+[[ "$(ls "$work/dot" | wc -l)" == "$commands" ]] || { echo "--dot did not write $commands"; exit 1; }
+grep -q '^digraph ListaEnc {$' "$work/dot/$last.dot" || { echo "$last.dot is no picture"; exit 1; }
+
+# Without Graphviz on the PATH: a clear message, status 1, the list's answers
+# still there.
+status=0
+env PATH=/nonexistent "$explorer" --sem-desenho --svg "$work/nodot" "$script" \
+  >"$work/nodot.out" 2>"$work/nodot.err" || status=$?
+[[ "$status" == 1 ]] || { echo "without dot: status $status"; exit 1; }
+grep -qF "exploraduplaenc: --svg: o Graphviz (o programa dot) nao foi encontrado" "$work/nodot.err" ||
+  { echo "without dot, no clear message:"; cat "$work/nodot.err"; exit 1; }
+cmp "$work/nodot.out" "${script%.txt}.sem-desenho.txt"
+
+browser=""
+for name in chromium chromium-browser google-chrome; do
+  if command -v "$name" >/dev/null 2>&1; then browser="$(command -v "$name")"; break; fi
+done
+[[ -n "$browser" ]] || { echo "SVG and DOT pictures as promised; no Chromium installed, so the page is not read back; skipping"; exit 77; }
+
+page="$work/sessao.html"
+"$explorer" --html "$page" "$script" >/dev/null 2>&1 || true
+[[ -s "$page" ]] || { echo "--html wrote no page"; exit 1; }
+
+# Nothing may come from elsewhere: no src= or href= that is a URL.
+if grep -qiE '(src|href)="?(https?:)?//' "$page"; then
+  echo "the page loads something from the network"; exit 1
+fi
+
+flags=(--headless --disable-gpu --disable-quic --no-first-run --disable-background-networking
+  --disable-component-update --disable-sync --user-data-dir="$work/chromium-profile")
+# Chromium refuses to start as root without this; users run it as themselves.
+[[ "$(id -u)" == 0 ]] && flags+=(--no-sandbox)
+dom() { timeout 60 "$browser" "${flags[@]}" --dump-dom "$1" 2>/dev/null; }
+
+first="$(dom "file://$page")"
+sections="$(grep -o '<section class="passo' <<<"$first" | wc -l)"
+shown="$(grep -o '<section class="passo atual"' <<<"$first" | wc -l)"
+[[ "$sections" == "$commands" ]] || { echo "$sections sections for $commands commands"; exit 1; }
+[[ "$shown" == 1 ]] || { echo "$shown sections shown at once"; exit 1; }
+grep -qF "<span id=\"onde\">passo 1 de $commands</span>" <<<"$first" ||
+  { echo "the counter does not say step 1 of $commands"; exit 1; }
+grep -qF '<section class="passo atual" id="passo-1">' <<<"$first" ||
+  { echo "the first step is not the one shown"; exit 1; }
+
+fifth="$(dom "file://$page#passo-5")"
+grep -qF "<span id=\"onde\">passo 5 de $commands</span>" <<<"$fifth" &&
+  grep -qF '<section class="passo atual" id="passo-5">' <<<"$fifth" ||
+  { echo "#passo-5 does not show step 5"; exit 1; }
+
+timeout 60 "$browser" "${flags[@]}" --window-size=1000,800 --screenshot="$work/sessao.png" \
+  "file://$page#passo-24" >/dev/null 2>&1
+[[ -s "$work/sessao.png" ]] || { echo "no screenshot"; exit 1; }
+echo "pictures: $commands SVG and DOT files; the page in Chromium: $commands steps, one shown at a time; screenshot $work/sessao.png"
