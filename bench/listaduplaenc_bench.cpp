@@ -95,8 +95,9 @@ void BM_Walk_ListaEnc(benchmark::State& state) {
     Finish(state);
 }
 
-void BM_Walk_StdList(benchmark::State& state) {
-    StdList& list = SharedStdList(SizeOf(state));
+// A walk from begin() to end(), as a caller's range-for makes it.
+template <class List>
+void WalkWithIterators(benchmark::State& state, List const& list) {
     for (auto _ : state) {
         int count = 0;
         for (auto it = list.begin(); it != list.end(); ++it) {
@@ -107,17 +108,13 @@ void BM_Walk_StdList(benchmark::State& state) {
     Finish(state);
 }
 
-// The same walk with the list's iterators, as a caller's range-for makes it.
+void BM_Walk_StdList(benchmark::State& state) {
+    WalkWithIterators(state, SharedStdList(SizeOf(state)));
+}
+
+// The same walk with the list's iterators.
 void BM_Walk_Iterator(benchmark::State& state) {
-    ListaEnc const& list = SharedListaEnc(SizeOf(state));
-    for (auto _ : state) {
-        int count = 0;
-        for (auto it = list.begin(); it != list.end(); ++it) {
-            ++count;
-        }
-        benchmark::DoNotOptimize(count);
-    }
-    Finish(state);
+    WalkWithIterators(state, SharedListaEnc(SizeOf(state)));
 }
 
 // -- Positional access to the last position -----------------------------------

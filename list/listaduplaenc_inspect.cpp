@@ -76,32 +76,38 @@ void appendOctal(std::string& to, unsigned char byte) {
     to += static_cast<char>('0' + (byte & 7U));
 }
 
+// `text` with quotes and backslashes escaped by a backslash, a line feed as
+// "\n", a tab as "\t" when `tabs` says so, valid printable UTF-8 as it is,
+// and every other byte as `octalPrefix` and three octal digits.
+std::string escaped(std::string const& text, bool tabs, char const* octalPrefix) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        char const c = text[i];
+        std::size_t const length = printableAt(text, i);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t' && tabs) {
+            out += "\\t";
+        } else if (length != 0) {
+            out.append(text, i, length);
+            i += length;
+            continue;
+        } else {
+            out += octalPrefix;
+            appendOctal(out, static_cast<unsigned char>(c));
+        }
+        ++i;
+    }
+    return out;
+}
+
 // The text between quotes as C writes it: one way only to read it back, so
 // that no two texts show alike.
 std::string cQuoted(std::string const& text) {
-    std::string quoted = "\"";
-    for (std::size_t i = 0; i < text.size();) {
-        char const c = text[i];
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
-            ++i;
-        } else if (c == '\n') {
-            quoted += "\\n";
-            ++i;
-        } else if (c == '\t') {
-            quoted += "\\t";
-            ++i;
-        } else if (std::size_t const length = printableAt(text, i); length != 0) {
-            quoted.append(text, i, length);
-            i += length;
-        } else {
-            appendOctal(quoted, static_cast<unsigned char>(c));
-            ++i;
-        }
-    }
-    quoted += '"';
-    return quoted;
+    return "\"" + escaped(text, true, "") + "\"";
 }
 
 // What an element's box shows after its position.
@@ -116,26 +122,8 @@ struct KeyAndText {
 namespace detail {
 
 std::string dotLabel(std::string const& text) {
-    std::string label;
-    for (std::size_t i = 0; i < text.size();) {
-        char const c = text[i];
-        if (c == '"' || c == '\\') {
-            label += '\\';
-            label += c;
-            ++i;
-        } else if (c == '\n') {
-            label += "\\n";
-            ++i;
-        } else if (std::size_t const length = printableAt(text, i); length != 0) {
-            label.append(text, i, length);
-            i += length;
-        } else {
-            label += '\\';  // DOT shows "\\" as one backslash
-            appendOctal(label, static_cast<unsigned char>(c));
-            ++i;
-        }
-    }
-    return label;
+    // DOT shows "\\" as one backslash, so a byte shows as \ooo.
+    return escaped(text, false, "\\");
 }
 
 void writeDotStart(std::ostream& out, char const* graph) {
