@@ -824,7 +824,7 @@ TEST(WriteDotOfTest, ALabelMayHoldLinesQuotesAndAnyByte) {
     };
     Case const cases[] = {
         {"a\nb \"q\" \\", R"(a\nb \"q\" \\)"},
-        {"\x01\xff\x7f", R"(\\001\\377\\177)"},
+        {"\x01\xff\x7f\t", R"(\\001\\377\\177\\011)"},
         {"Jo\xc3\xa3o \xf0\x9f\x99\x82", "Jo\xc3\xa3o \xf0\x9f\x99\x82"},
         {"C1 \xc2\x85", R"(C1 \\302\\205)"},
         {"surrogate \xed\xa0\x80", R"(surrogate \\355\\240\\200)"},
