@@ -93,23 +93,43 @@ private:
     std::vector<std::pair<node const*, std::size_t>> byAddress_;
 };
 
+// A byte that is a control character (but a tab) as a backslash and three
+// octal digits.
+void appendVisible(std::string& to, char c) {
+    auto const byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20U && c != '\t') || byte == 0x7fU) {
+        to += '\\';
+        to += static_cast<char>('0' + ((byte >> 6U) & 7U));
+        to += static_cast<char>('0' + ((byte >> 3U) & 7U));
+        to += static_cast<char>('0' + (byte & 7U));
+    } else {
+        to += c;
+    }
+}
+
+// A line or a message as it may be written to a terminal: no byte of it can
+// move the cursor or change the colours.
+std::string visible(std::string const& text) {
+    std::string shown;
+    for (char const c : text) {
+        appendVisible(shown, c);
+    }
+    return shown;
+}
+
 // An element as the drawing shows it: its key and its text between quotes,
 // with quotes, backslashes and control characters escaped, so that no text
 // can move the cursor or change the terminal's colours.
 std::string shown(node const* e) {
     std::string text = std::to_string(e->key) + " \"";
     for (char const c : e->info) {
-        auto const byte = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
             text += '\\';
             text += c;
-        } else if (byte < 0x20U || byte == 0x7fU) {
-            text += '\\';
-            text += static_cast<char>('0' + ((byte >> 6U) & 7U));
-            text += static_cast<char>('0' + ((byte >> 3U) & 7U));
-            text += static_cast<char>('0' + (byte & 7U));
+        } else if (c == '\t') {
+            text += "\\011";
         } else {
-            text += c;
+            appendVisible(text, c);
         }
     }
     return text + "\"";
@@ -133,7 +153,7 @@ bool Explorer::fail(std::string const& message) {
     if (lineNumber_ > 0) {
         std::cerr << "linha " << lineNumber_ << ": ";
     }
-    std::cerr << message << '\n';
+    std::cerr << visible(message) << '\n';
     return false;
 }
 
@@ -169,7 +189,7 @@ bool Explorer::run(std::string const& raw, int lineNumber) {
         line.pop_back();
     }
     if (options_.echo && !line.empty()) {
-        std::cout << "> " << line << '\n';
+        std::cout << "> " << visible(line) << '\n';
     }
     if (line.size() > kLongestLine) {
         return fail("linha longa demais (mais de " + std::to_string(kLongestLine) + " bytes)");

@@ -65,11 +65,11 @@ using NotDeduced = typename Identity<T>::type;
 // element, the link at fault and where it points instead: null, the header
 // node, element j (key k), or a node outside the ring, e.g.
 // "element 2 (key 20): next is null" or
-// "element 0 (key 5): next is element 1 (key 10), whose prev is element 3 (key 30)".
+// "element 1 (key 10): prev is element 3 (key 30), whose next is element 0 (key 5)".
 // At each element the walk checks its `next` and its `prev` (neither null nor
 // the header node), at element 0 that `prev->next` is element 0, then that
 // `next->prev` is the element. Allocates nothing on a sound list. Linear,
-// constant memory: one walk along `next` (two more to name a broken ring).
+// constant memory: one walk along `next` (a few more to name a broken ring).
 std::string ringProblem(ListaEnc const& list);
 
 // Writes the list as a Graphviz DOT digraph: the header node and its `next`,

@@ -121,6 +121,7 @@ TEST(ExplorerTest, ABadLineGetsItsMessageAndChangesNothing) {
         {"ligar 0 next 3", "ligar: '3' nao e a posicao de um elemento (0 a 2)", ""},
         {std::string(5000, 'a'), "linha longa demais (mais de 4096 bytes)", ""},
         {std::string("inserir 4 a\0b", 13), "a linha tem um byte nulo", ""},
+        {"\x1b[2Jlimpa", "comando desconhecido: '\\033[2jlimpa' (ajuda lista os comandos)", ""},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.message);
@@ -238,6 +239,8 @@ TEST(ExplorerTest, EchoesEachLineBeforeItsOutputInScripts) {
     EXPECT_EQ(session.run("inserir 1 um").out, "> inserir 1 um\n");
     EXPECT_EQ(session.run("tamanho\r").out, "> tamanho\n1\n") << "a script written on Windows";
     EXPECT_EQ(session.run("# nota").out, "> # nota\n");
+    EXPECT_EQ(session.run("# \x1b]0;titulo\x07").out, "> # \\033]0;titulo\\007\n")
+        << "a script's line cannot reach the terminal's control sequences";
 }
 
 TEST(ExplorerTest, SairEndsTheSession) {
