@@ -110,11 +110,11 @@ void appendVisible(std::string& to, char c) {
 // A line or a message as it may be written to a terminal: no byte of it can
 // move the cursor or change the colours.
 std::string visible(std::string const& text) {
-    std::string shown;
+    std::string out;
     for (char const c : text) {
-        appendVisible(shown, c);
+        appendVisible(out, c);
     }
-    return shown;
+    return out;
 }
 
 // An element as the drawing shows it: its key and its text between quotes,
