@@ -132,44 +132,44 @@ int main(int argc, char** argv) {
             break;
         }
         ++number;
-        if (htmlFile == nullptr) {
-            allGood = session.run(line, interactive ? 0 : number) && allGood;
-        } else {
-            // What the step writes is kept for the page as well as shown.
-            std::ostringstream captured;
-            std::streambuf* const out = std::cout.rdbuf(captured.rdbuf());
-            std::streambuf* const err = std::cerr.rdbuf(captured.rdbuf());
-            allGood = session.run(line, interactive ? 0 : number) && allGood;
+        // What the step writes is kept for the page as well as shown.
+        std::ostringstream captured;
+        std::streambuf* const out =
+            htmlFile != nullptr ? std::cout.rdbuf(captured.rdbuf()) : nullptr;
+        std::streambuf* const err =
+            htmlFile != nullptr ? std::cerr.rdbuf(captured.rdbuf()) : nullptr;
+        allGood = session.run(line, interactive ? 0 : number) && allGood;
+        if (htmlFile != nullptr) {
             std::cout.rdbuf(out);
             std::cerr.rdbuf(err);
             std::cout << captured.str() << std::flush;
-            if (isCommand(line)) {
-                std::string error;
-                steps.push_back(
-                    {line, captured.str(), explorer::svgOf(dotOf(session.list()), error)});
-                if (!error.empty() && !picturesFailed) {
-                    std::cerr << "exploraduplaenc: --html: " << error << '\n';
-                    picturesFailed = true;
-                }
-            }
         }
         if (isCommand(line)) {
             ++step;
-        }
-        if (svgDir != nullptr && isCommand(line) && !picturesFailed) {
+            // One DOT text and one run of dot a step, whichever pictures are kept.
             std::string error;
-            auto const svg = std::filesystem::path(svgDir) / stepName(step, ".svg");
-            if (!explorer::renderSvg(dotOf(session.list()), svg, error)) {
-                std::cerr << "exploraduplaenc: --svg: " << error << '\n';
+            std::filesystem::path const svg =
+                svgDir == nullptr ? std::filesystem::path()
+                                  : std::filesystem::path(svgDir) / stepName(step, ".svg");
+            if (htmlFile != nullptr) {
+                std::string const picture = explorer::svgOf(dotOf(session.list()), error, svg);
+                steps.push_back({line, captured.str(), picture});
+            } else if (svgDir != nullptr && !picturesFailed) {
+                explorer::renderSvg(dotOf(session.list()), svg, error);
+            }
+            if (!error.empty() && !picturesFailed) {
+                std::cerr << "exploraduplaenc: " << (htmlFile != nullptr ? "--html" : "--svg")
+                          << ": " << error << '\n';
                 picturesFailed = true;
             }
-        }
-        if (dotDir != nullptr && isCommand(line) &&
-            !listaduplaenc::writeDotFile(
-                (std::filesystem::path(dotDir) / stepName(step, ".dot")).string(),
-                session.list())) {
-            std::cerr << "exploraduplaenc: --dot: nao foi possivel escrever em " << dotDir << '\n';
-            picturesFailed = true;
+            if (dotDir != nullptr &&
+                !listaduplaenc::writeDotFile(
+                    (std::filesystem::path(dotDir) / stepName(step, ".dot")).string(),
+                    session.list())) {
+                std::cerr << "exploraduplaenc: --dot: nao foi possivel escrever em " << dotDir
+                          << '\n';
+                picturesFailed = true;
+            }
         }
         if (session.finished()) {
             break;

@@ -113,17 +113,21 @@ bool renderSvg(std::string const& dot, std::filesystem::path const& svgPath, std
     return true;
 }
 
-std::string svgOf(std::string const& dot, std::string& error) {
-    std::random_device random;
-    std::filesystem::path const svg =
-        std::filesystem::temp_directory_path() /
-        ("exploraduplaenc-" + std::to_string(random()) + std::to_string(random()) + ".svg");
+std::string svgOf(std::string const& dot, std::string& error, std::filesystem::path const& keep) {
+    std::filesystem::path svg = keep;
+    if (svg.empty()) {
+        std::random_device random;
+        svg = std::filesystem::temp_directory_path() /
+              ("exploraduplaenc-" + std::to_string(random()) + std::to_string(random()) + ".svg");
+    }
     if (!renderSvg(dot, svg, error)) {
         return std::string();
     }
     std::string text = readFile(svg);
-    std::error_code ignored;
-    std::filesystem::remove(svg, ignored);
+    if (keep.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(svg, ignored);
+    }
     std::size_t const start = text.find("<svg");
     return start == std::string::npos ? std::string() : text.substr(start);
 }

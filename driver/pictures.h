@@ -17,7 +17,10 @@ namespace explorer {
 bool renderSvg(std::string const& dot, std::filesystem::path const& svgPath, std::string& error);
 
 // The SVG of the DOT text, without its XML prologue, or empty with `error`.
-std::string svgOf(std::string const& dot, std::string& error);
+// With `keep` not empty, the picture is also left in that file (as
+// renderSvg writes it), so that one run of dot serves both.
+std::string svgOf(std::string const& dot, std::string& error,
+                  std::filesystem::path const& keep = {});
 
 // One step of a session as the page shows it.
 struct Step {
