@@ -47,14 +47,15 @@ bool parseInt(std::string const& word, int& value) {
 
 // The elements along next from the first, stopping at null, at the header
 // node, or at an element already met: the positions the explorer names. On a
-// sound ring the walk just ends on coming back to the first element.
-std::vector<node const*> reached(ListaEnc const& list) {
+// sound ring (`sound`: ringProblem found nothing) the walk just ends on coming
+// back to the first element.
+std::vector<node const*> reached(ListaEnc const& list, bool sound) {
     std::vector<node const*> elements;
     if (list.head == nullptr || list.head->next == nullptr) {
         return elements;
     }
     node const* const first = list.head->next;
-    if (listaduplaenc::ringProblem(list).empty()) {
+    if (sound) {
         node const* e = first;
         do {
             elements.push_back(e);
@@ -225,22 +226,14 @@ bool Explorer::execute(Command const& line) {
         }
         return true;
     };
-    // A key or position: one integer word.
+    // A key or position: the whole argument, blanks around it aside, as one
+    // integer.
     auto const number = [&](char const* what, int& value) {
-        std::string word = argument;
-        std::size_t const first = word.find_first_not_of(" \t");
-        std::size_t const last = word.find_last_not_of(" \t");
-        word = first == std::string::npos ? "" : word.substr(first, last - first + 1);
-        if (word.empty()) {
-            fail(command + ": falta " + what);
-            return false;
-        }
-        if (!parseInt(word, value)) {
-            fail(command + ": " + what + " invalida: '" + word +
-                 "' (um inteiro de -2147483648 a 2147483647)");
-            return false;
-        }
-        return true;
+        std::size_t const first = argument.find_first_not_of(" \t");
+        std::size_t const last = argument.find_last_not_of(" \t");
+        std::string const word =
+            first == std::string::npos ? "" : argument.substr(first, last - first + 1);
+        return integer(command, word, what, std::string(what) + " invalida", value);
     };
     auto const yesNo = [](bool answer) { std::cout << (answer ? "sim" : "nao") << '\n'; };
     auto const handBack = [&](node* e) {
@@ -300,12 +293,8 @@ bool Explorer::execute(Command const& line) {
         std::string const keyWord = argument.substr(0, blank);
         std::string const text = blank == std::string::npos ? "" : argument.substr(blank + 1);
         int key = 0;
-        if (keyWord.empty()) {
-            return fail("inserir: falta a chave");
-        }
-        if (!parseInt(keyWord, key)) {
-            return fail("inserir: chave invalida: '" + keyWord +
-                        "' (um inteiro de -2147483648 a 2147483647)");
+        if (!integer(command, keyWord, "a chave", "chave invalida", key)) {
+            return false;
         }
         list_.inserir(key, text);
         adopt(list_.head->next->prev);
@@ -371,6 +360,18 @@ bool Explorer::execute(Command const& line) {
     return true;
 }
 
+bool Explorer::integer(std::string const& command, std::string const& word, char const* missing,
+                       std::string const& invalid, int& value) {
+    if (word.empty()) {
+        return fail(command + ": falta " + missing);
+    }
+    if (!parseInt(word, value)) {
+        return fail(command + ": " + invalid + ": '" + word +
+                    "' (um inteiro de -2147483648 a 2147483647)");
+    }
+    return true;
+}
+
 bool Explorer::link(std::string const& argument) {
     std::vector<std::string> words;
     std::size_t at = 0;
@@ -382,7 +383,8 @@ bool Explorer::link(std::string const& argument) {
     if (words.size() != 3) {
         return fail("ligar: use ligar I next|prev J, com J uma posicao, cabeca ou nulo");
     }
-    std::vector<node const*> const elements = reached(list_);
+    std::vector<node const*> const elements =
+        reached(list_, listaduplaenc::ringProblem(list_).empty());
     auto const element = [&](std::string const& word, node*& e) {
         int position = 0;
         if (!parseInt(word, position) || position < 0 ||
@@ -415,7 +417,8 @@ bool Explorer::link(std::string const& argument) {
 }
 
 void Explorer::draw(Links const& before, node const* removed) {
-    std::vector<node const*> const elements = reached(list_);
+    std::string const problem = listaduplaenc::ringProblem(list_);
+    std::vector<node const*> const elements = reached(list_, problem.empty());
     Positions const positions(elements);
     auto const colour = [&](char const* code, std::string const& text) {
         return options_.colour ? std::string("\x1b[") + code + "m" + text + "\x1b[0m" : text;
@@ -488,7 +491,6 @@ void Explorer::draw(Links const& before, node const* removed) {
             }
             line("prev", walk, false, e);
         }
-        std::string const problem = listaduplaenc::ringProblem(list_);
         if (!problem.empty()) {
             std::cout << "  " << colour("1;31", "anel quebrado: " + problem) << "\n";
         }

@@ -66,6 +66,10 @@ private:
     bool execute(Command const& line);
     bool refuseIfBroken(std::string const& command);
     bool link(std::string const& argument);
+    // `word` as the integer argument of `command`, or false after saying
+    // "falta <missing>" or "<invalid>: '<word>'".
+    bool integer(std::string const& command, std::string const& word, char const* missing,
+                 std::string const& invalid, int& value);
     void adopt(node* e);
     void draw(Links const& before, node const* removed);
     Links snapshot() const;
