@@ -321,6 +321,15 @@ DotResult RunDot(std::string const& source) {
     return result;
 }
 
+// Graphviz, where it is installed, reads the picture without a word.
+void ExpectGraphvizReads(std::string const& dot) {
+    if (HaveDot()) {
+        DotResult const read = RunDot(dot);
+        EXPECT_EQ(read.status, 0);
+        EXPECT_EQ(read.errors, "");
+    }
+}
+
 std::string DotOf(ListaEnc const& list) {
     std::ostringstream out;
     writeDot(out, list);
@@ -372,11 +381,7 @@ void ExpectPictureOf(ListaEnc const& list, std::string const& thick) {
     for (std::string const& name : named) {
         EXPECT_EQ(picture.labels.count(name), 1U) << name << " is not declared";
     }
-    if (HaveDot()) {
-        DotResult const read = RunDot(dot);
-        EXPECT_EQ(read.status, 0);
-        EXPECT_EQ(read.errors, "");
-    }
+    ExpectGraphvizReads(dot);
 }
 
 // ---- Broken rings -----------------------------------------------------------
@@ -786,11 +791,7 @@ TEST(RingProblemOfTest, ChecksAStructWithItsOwnMemberNames) {
             EXPECT_EQ(label, std::to_string(i) + "\\nvalor " + std::to_string(c.values.at(i)));
         }
         EXPECT_EQ(out.str().rfind("digraph ring {\n", 0), 0U);
-        if (HaveDot()) {
-            DotResult const read = RunDot(out.str());
-            EXPECT_EQ(read.status, 0);
-            EXPECT_EQ(read.errors, "");
-        }
+        ExpectGraphvizReads(out.str());
     }
 }
 
