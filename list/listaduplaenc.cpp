@@ -9,7 +9,9 @@
 
 #include "listaduplaenc_inspect.h"
 
-node::node() : key(0), next(nullptr), prev(nullptr) {}
+namespace listaduplaenc {
+
+node::node() noexcept : key(0), next(nullptr), prev(nullptr) {}
 
 node::~node() = default;
 
@@ -29,7 +31,7 @@ ListUnderflowException::ListUnderflowException() {
     std::cout << "A lista esta vazia" << std::endl;
 }
 
-void listaduplaenc::detail::checkRingBefore(ListaEnc const& list, char const* operation) {
+void detail::checkRingBefore(ListaEnc const& list, char const* operation) {
     std::string const problem = ringProblem(list);
     if (!problem.empty()) {
         std::cerr << "listaduplaenc: broken ring before " << operation << ": " << problem
@@ -38,7 +40,7 @@ void listaduplaenc::detail::checkRingBefore(ListaEnc const& list, char const* op
     }
 }
 
-void listaduplaenc::detail::iteratorMisuse(char const* what) {
+void detail::iteratorMisuse(char const* what) {
     std::cerr << "listaduplaenc: iterator " << what << std::endl;
     std::abort();
 }
@@ -50,7 +52,7 @@ namespace {
 // instead of looping or crashing later. Otherwise it does nothing.
 void checkRing([[maybe_unused]] ListaEnc const& list, [[maybe_unused]] char const* operation) {
 #ifdef LISTADUPLAENC_CHECKED
-    listaduplaenc::detail::checkRingBefore(list, operation);
+    detail::checkRingBefore(list, operation);
 #endif
 }
 
@@ -169,15 +171,15 @@ void unlink(node* match) {
 
 }  // namespace
 
-ListaEnc::ListaEnc() : head(nullptr) {}
+ListaEnc::ListaEnc() noexcept : head(nullptr) {}
 
-ListaEnc::ListaEnc(ListaEnc const& other) : head(other.head) {
+ListaEnc::ListaEnc(ListaEnc const& other) noexcept : head(other.head) {
     if (head != nullptr) {
         head->key += 1;
     }
 }
 
-ListaEnc& ListaEnc::operator=(ListaEnc const& other) {
+ListaEnc& ListaEnc::operator=(ListaEnc const& other) noexcept {
     // Covers self-assignment and lists that already share a ring.
     if (this == &other || head == other.head) {
         return *this;
@@ -244,11 +246,11 @@ int ListaEnc::inserir(int key, std::string info) {
     return 0;
 }
 
-bool ListaEnc::isEmpty() const {
+bool ListaEnc::isEmpty() const noexcept {
     return firstOf(head) == nullptr;
 }
 
-int ListaEnc::tamanho() const {
+int ListaEnc::tamanho() const noexcept {
     checkRing(*this, "tamanho");
     node* first = firstOf(head);
     if (first == nullptr) {
@@ -263,7 +265,7 @@ int ListaEnc::tamanho() const {
     return count;
 }
 
-void ListaEnc::limpar() {
+void ListaEnc::limpar() noexcept {
     if (head != nullptr) {
         head->next = nullptr;
     }
@@ -279,14 +281,14 @@ void ListaEnc::ExibirInfo() const {
     printRing(firstOf(head), &node::displayinfo);
 }
 
-bool ListaEnc::Busca(int key) const {
+bool ListaEnc::Busca(int key) const noexcept {
     checkRing(*this, "Busca");
     return findTwoEnded(firstOf(head), keyIs(key)) != nullptr;
 }
 
 // The interface takes the text by value: the operation works on its own copy.
 // NOLINTNEXTLINE(performance-unnecessary-value-param)
-bool ListaEnc::BuscaInfo(std::string info) const {  // cppcheck-suppress passedByValue
+bool ListaEnc::BuscaInfo(std::string info) const noexcept {  // cppcheck-suppress passedByValue
     checkRing(*this, "BuscaInfo");
     return findTwoEnded(firstOf(head), infoIs(info)) != nullptr;
 }
@@ -370,7 +372,7 @@ node* removeMatch(ListaEnc& list, bool present, Matches matches) {
 
 }  // namespace
 
-node* ListaEnc::remover(int key) {
+node* ListaEnc::remover(int key) noexcept {
     checkRing(*this, "remover");
     return removeMatch(*this, Busca(key), keyIs(key));
 }
@@ -381,3 +383,5 @@ node* ListaEnc::removerinfo(std::string info) {  // cppcheck-suppress passedByVa
     checkRing(*this, "removerinfo");
     return removeMatch(*this, BuscaInfo(info), infoIs(info));
 }
+
+}  // namespace listaduplaenc

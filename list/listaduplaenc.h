@@ -28,8 +28,10 @@
 // handles see every change made through either, and the last handle to let go
 // of a ring releases its header node and its elements, each exactly once. An
 // element handed back by pop, remover or removerinfo belongs to the caller
-// (release it with `delete`); elements detached by limpar are no longer
-// reached or released by the list.
+// (release it with `delete`; the three are [[nodiscard]], since a dropped
+// result is a leaked element); elements detached by limpar are no longer
+// reached or released by the list. Operations marked noexcept never throw;
+// the others say what they throw.
 //
 // No element count is stored: counting, appending and positional access walk
 // the ring. Nothing is locked; a list is used from one thread at a time.
@@ -40,6 +42,14 @@
 // the ring (writeDot); a library built with the CMake option
 // LISTADUPLAENC_CHECKED checks the ring before every operation that reads it
 // and aborts with a report instead.
+//
+// Names. Everything is declared in namespace listaduplaenc; using-declarations
+// bring node, ListaEnc, OutOfBoundsException and ListUnderflowException to the
+// global scope, so that code written with the plain names compiles as it is.
+// A program that has a global `node` (or any of the four) of its own defines
+// LISTADUPLAENC_NO_GLOBAL_NAMES before including this header, and writes
+// listaduplaenc::node and listaduplaenc::ListaEnc. Either way the library's
+// symbols are listaduplaenc::..., so they never clash with the program's.
 #ifndef LISTADUPLAENC_LISTADUPLAENC_H
 #define LISTADUPLAENC_LISTADUPLAENC_H
 
@@ -48,18 +58,44 @@
 #include <string>
 #include <type_traits>
 
+// LISTADUPLAENC_API marks the classes and functions a shared listaduplaenc
+// library exports; everything else in it stays hidden.
+//
+// On ELF and Mach-O targets (GCC, Clang) it gives default visibility, so a
+// library built with -fvisibility=hidden exports exactly these. On Windows it
+// is __declspec(dllexport) while the DLL itself is built and
+// __declspec(dllimport) in the programs that use it, when
+// LISTADUPLAENC_SHARED is defined (the CMake target defines it for a DLL and
+// for whoever links to one); without it, as when the sources are compiled
+// into a program or linked as a static library, it is empty.
+#if defined(_WIN32) || defined(__CYGWIN__)
+#if defined(LISTADUPLAENC_SHARED) && defined(LISTADUPLAENC_BUILDING)
+#define LISTADUPLAENC_API __declspec(dllexport)
+#elif defined(LISTADUPLAENC_SHARED)
+#define LISTADUPLAENC_API __declspec(dllimport)
+#else
+#define LISTADUPLAENC_API
+#endif
+#elif defined(__GNUC__)
+#define LISTADUPLAENC_API __attribute__((visibility("default")))
+#else
+#define LISTADUPLAENC_API
+#endif
+
+namespace listaduplaenc {
+
 class ListaEnc;
 
-namespace listaduplaenc::detail {
+namespace detail {
 // What the iterators of a build with LISTADUPLAENC_CHECKED call: the ring
 // check of the operations, and the report of a misused iterator. Both write
 // "listaduplaenc: ..." to standard error and abort.
-void checkRingBefore(ListaEnc const& list, char const* operation);
-[[noreturn]] void iteratorMisuse(char const* what);
-}  // namespace listaduplaenc::detail
+LISTADUPLAENC_API void checkRingBefore(ListaEnc const& list, char const* operation);
+[[noreturn]] LISTADUPLAENC_API void iteratorMisuse(char const* what);
+}  // namespace detail
 
 // An element of the ring, or a list's header node.
-class node {
+class LISTADUPLAENC_API node {
 public:
     int key;
     std::string info;
@@ -67,7 +103,7 @@ public:
     node* prev;
 
     // `info` empty, `key` 0, `next` and `prev` null until the list links it.
-    node();
+    node() noexcept;
     // Destroys `info`; neither follows nor releases `next` and `prev`.
     ~node();
 
@@ -81,7 +117,7 @@ public:
 // Constructing one writes "indice maior do que o tamanho da lista" and an end
 // of line (flushing) to std::cout. No base class: `catch (std::exception&)`
 // does not catch it.
-class OutOfBoundsException {
+class LISTADUPLAENC_API OutOfBoundsException {
 public:
     OutOfBoundsException();
 };
@@ -89,12 +125,12 @@ public:
 // Thrown by value by ListaEnc::pop on a list that holds no element.
 // Constructing one writes "A lista esta vazia" and an end of line (flushing)
 // to std::cout. No base class: `catch (std::exception&)` does not catch it.
-class ListUnderflowException {
+class LISTADUPLAENC_API ListUnderflowException {
 public:
     ListUnderflowException();
 };
 
-class ListaEnc {
+class LISTADUPLAENC_API ListaEnc {
     template <class Element>
     class Iterator;
 
@@ -151,14 +187,14 @@ public:
     const_reverse_iterator crend() const;
 
     // Never-filled state. Allocates nothing.
-    ListaEnc();
+    ListaEnc() noexcept;
     // Shares the source's header node and ring; allocates nothing.
     // A copy of a never-filled list is never filled and shares nothing.
-    ListaEnc(ListaEnc const& other);
+    ListaEnc(ListaEnc const& other) noexcept;
     // Lets go of the ring this list reached (releasing it when no other list
     // reaches it), then shares the source's. Self-assignment and assignment
     // between lists that already share change nothing. Returns *this.
-    ListaEnc& operator=(ListaEnc const& other);
+    ListaEnc& operator=(ListaEnc const& other) noexcept;
     // Lets go of the ring; the last list to do so releases the header node
     // and every element of the ring, each once. Linear.
     ~ListaEnc();
@@ -172,13 +208,13 @@ public:
     int inserir(int key, std::string info);
 
     // True when the list holds no element (either empty state). Constant.
-    bool isEmpty() const;
+    bool isEmpty() const noexcept;
     // The number of elements; 0 in either empty state. Linear: walks the ring.
-    int tamanho() const;
+    int tamanho() const noexcept;
     // Detaches every element without releasing it, leaving the emptied state
     // (a never-filled list stays so). The detached elements keep their keys,
     // texts and links; the caller who holds them owns them. Constant.
-    void limpar();
+    void limpar() noexcept;
 
     // Writes every key, each followed by one blank, then an end of line, to
     // std::cout. Linear.
@@ -191,10 +227,10 @@ public:
     // the first element, the last, the second, the second-to-last and so on,
     // and stops at the first match. At most n comparisons in n/2 steps
     // (rounded up).
-    bool Busca(int key) const;
+    bool Busca(int key) const noexcept;
     // As Busca, for an element whose text equals `info` exactly (same length,
     // same characters, case counts). The header node never matches.
-    bool BuscaInfo(std::string info) const;
+    bool BuscaInfo(std::string info) const noexcept;
 
     // The element at zero-based position `pos` along `next`; it stays linked
     // and owned by the list. Throws OutOfBoundsException when `pos` is
@@ -207,15 +243,17 @@ public:
     // alone). Throws ListUnderflowException on a list with no element, which
     // is left unchanged. Linear: walks the ring to count and to find the last
     // element.
-    node* pop();
+    [[nodiscard]] node* pop();
     // Unlinks one element whose key equals `key` and returns it, or returns
     // null (writing nothing, changing nothing) when none has it. Of several,
     // the one nearest either end goes; of two equally near, the front one.
     // The returned element keeps its own `next` and `prev`. Never throws.
     // Linear.
-    node* remover(int key);
-    // As remover, for an element whose text equals `info` exactly.
-    node* removerinfo(std::string info);
+    [[nodiscard]] node* remover(int key) noexcept;
+    // As remover, for an element whose text equals `info` exactly. Throws
+    // only std::bad_alloc, when the text cannot be copied for the lookup;
+    // the list is then left as it was.
+    [[nodiscard]] node* removerinfo(std::string info);
 };
 
 // The iterator of ListaEnc; Element is `node` or `node const`. The end
@@ -355,5 +393,14 @@ inline ListaEnc::const_reverse_iterator ListaEnc::rend() const {
 inline ListaEnc::const_reverse_iterator ListaEnc::crend() const {
     return rend();
 }
+
+}  // namespace listaduplaenc
+
+#ifndef LISTADUPLAENC_NO_GLOBAL_NAMES
+using listaduplaenc::ListaEnc;
+using listaduplaenc::ListUnderflowException;
+using listaduplaenc::node;
+using listaduplaenc::OutOfBoundsException;
+#endif
 
 #endif  // LISTADUPLAENC_LISTADUPLAENC_H

@@ -70,7 +70,7 @@ using NotDeduced = typename Identity<T>::type;
 // the header node), at element 0 that `prev->next` is element 0, then that
 // `next->prev` is the element. Allocates nothing on a sound list. Linear,
 // constant memory: one walk along `next` (a few more to name a broken ring).
-std::string ringProblem(ListaEnc const& list);
+LISTADUPLAENC_API std::string ringProblem(ListaEnc const& list);
 
 // Writes the list as a Graphviz DOT digraph: the header node and its `next`,
 // then every element that the walk along `next` reaches, each once
@@ -83,13 +83,13 @@ std::string ringProblem(ListaEnc const& list);
 // that is not a printable character as three octal digits, `\ooo`, so no two
 // texts draw alike. The stream's width is reset first; its other formatting
 // does not change what is written. Linear time and memory.
-void writeDot(std::ostream& out, ListaEnc const& list);
+LISTADUPLAENC_API void writeDot(std::ostream& out, ListaEnc const& list);
 
 // writeDot into the file at `path` (created or replaced), so that a picture
 // never mixes with what the list writes to std::cout; then
 // `dot -Tsvg ring.dot -o ring.svg` makes the picture. Returns false when the
 // file cannot be opened or written.
-bool writeDotFile(std::string const& path, ListaEnc const& list);
+LISTADUPLAENC_API bool writeDotFile(std::string const& path, ListaEnc const& list);
 
 // ---- Any ring ---------------------------------------------------------------
 // `first` is the first element, or null for an empty ring; `next` and `prev`
@@ -406,12 +406,12 @@ struct NoName {
 // A label as a DOT string's contents: a line feed becomes DOT's line break,
 // quotes and backslashes are escaped, valid UTF-8 is kept, and every other
 // byte that is not a printable character becomes `\ooo` (shown as such).
-std::string dotLabel(std::string const& text);
+LISTADUPLAENC_API std::string dotLabel(std::string const& text);
 
 // The DOT lines that start and end every picture; the start also resets the
 // stream's width, which would otherwise pad the first thing written.
-void writeDotStart(std::ostream& out, char const* graph);
-void writeDotEnd(std::ostream& out);
+LISTADUPLAENC_API void writeDotStart(std::ostream& out, char const* graph);
+LISTADUPLAENC_API void writeDotEnd(std::ostream& out);
 
 // Draws the elements that the walk along `next` reaches, and every link of
 // each, for a ring whose first element is not null; `fault` is drawn thick.

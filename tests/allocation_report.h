@@ -9,11 +9,19 @@
 // The report alone: a library built with NDEBUG writes nothing more.
 constexpr char kReportAlone[] = "^" LISTADUPLAENC_REPORT_TEXT "$";
 
-// The report, then the failed assertion's diagnostic naming the file, the
-// line and the function: a library built with assertions.
+// The report, then the failed assertion's diagnostic naming the file and the
+// line: a library built with assertions. glibc's names the function too;
+// Windows' C runtime has its own wording, and GoogleTest's regular
+// expressions there have no brackets and no groups.
+#ifdef _WIN32
+constexpr char kReportAndAssertion[] =
+    LISTADUPLAENC_REPORT_TEXT ".*Assertion failed: false, file list/listaduplaenc\\.cpp, line \\d+";
+#else
 constexpr char kReportAndAssertion[] = LISTADUPLAENC_REPORT_TEXT
-    ".*list/listaduplaenc\\.cpp:[0-9]+: int ListaEnc::inserir\\(int, std::string\\): "
+    ".*list/listaduplaenc\\.cpp:[0-9]+: int listaduplaenc::ListaEnc::inserir\\(int, "
+    "std::string\\): "
     "Assertion [`']false' failed";
+#endif
 
 #undef LISTADUPLAENC_REPORT_TEXT
 

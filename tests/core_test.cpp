@@ -291,7 +291,7 @@ TEST(OutputTest, EveryEndOfLineFlushesTheStreamAndNothingElseDoes) {
          {},
          [](ListaEnc& l) {
              try {
-                 l.pop();
+                 delete l.pop();
              } catch (ListUnderflowException const&) {
              }
          },

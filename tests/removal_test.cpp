@@ -164,14 +164,14 @@ TEST(RemovalTest, PopUnlinksTheFirstElementAndLeavesItsLinks) {
 TEST(RemovalTest, PopOnAListWithNoElementWritesAndThrows) {
     ListaEnc list;
     CoutCapture out;
-    EXPECT_THROW(list.pop(), ListUnderflowException);
+    EXPECT_THROW(delete list.pop(), ListUnderflowException);
     EXPECT_EQ(out.take(), kUnderflow);
     EXPECT_EQ(list.head, nullptr) << "a never-filled list stays never filled";
 
     list.inserir(1, "1");
     delete list.pop();
     EXPECT_EQ(out.take(), "");
-    EXPECT_THROW(list.pop(), ListUnderflowException);
+    EXPECT_THROW(delete list.pop(), ListUnderflowException);
     EXPECT_EQ(out.take(), kUnderflow);
     EXPECT_TRUE(RingIsSound(list));
     list.inserir(2, "2");
@@ -184,7 +184,7 @@ TEST(RemovalTest, UnderflowEscapesAStandardExceptionHandler) {
     bool caughtAsOwnType = false;
     try {
         try {
-            list.pop();
+            delete list.pop();
         } catch (std::exception const&) {
             ADD_FAILURE() << "caught as a standard exception";
         }

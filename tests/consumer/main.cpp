@@ -3,6 +3,7 @@
 // own types, which a shared library must allow.
 #include <listaduplaenc.h>
 #include <listaduplaenc_inspect.h>
+#include <listaduplaenc_version.h>
 
 #include <iostream>
 #include <sstream>
@@ -27,7 +28,7 @@ int main() {
     ListaEnc empty;
     bool underflow = false;
     try {
-        empty.pop();
+        delete empty.pop();
     } catch (ListUnderflowException const&) {
         underflow = true;
     }
@@ -37,6 +38,8 @@ int main() {
          dot.str().rfind("digraph", 0) == 0;
 
     list.ExibirLista();
-    std::cout << (ok ? "consumer: ok" : "consumer: FAILED") << std::endl;
+    std::cout << (ok ? "consumer: ok" : "consumer: FAILED") << ", listaduplaenc "
+              << LISTADUPLAENC_VERSION_MAJOR << '.' << LISTADUPLAENC_VERSION_MINOR << '.'
+              << LISTADUPLAENC_VERSION_PATCH << std::endl;
     return ok ? 0 : 1;
 }
