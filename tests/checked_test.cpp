@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "aborted.h"
 #include "listaduplaenc.h"
 
 namespace {
@@ -50,7 +51,7 @@ TEST(CheckedDeathTest, ABrokenRingStopsEveryOperationThatReadsIt) {
         third->prev = list.head->next;
         std::string const report = std::string("^listaduplaenc: broken ring before ") +
                                    c.operation + ": " + kProblem + "\n$";
-        EXPECT_EXIT(c.run(list), testing::KilledBySignal(SIGABRT), report);
+        EXPECT_EXIT(c.run(list), Aborted(), report);
         third->prev = second;
     }
 }
@@ -86,7 +87,7 @@ TEST(CheckedDeathTest, AnIteratorStoppedAtEitherEndAbortsInsteadOfWalkingOn) {
         for (int key = 1; key <= 3; ++key) {
             list.inserir(key, std::to_string(key));
         }
-        EXPECT_EXIT(c.run(list), testing::KilledBySignal(SIGABRT),
+        EXPECT_EXIT(c.run(list), Aborted(),
                     std::string("^listaduplaenc: iterator ") + c.report + "\n$");
     }
 }

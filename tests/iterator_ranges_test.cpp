@@ -42,6 +42,10 @@ std::vector<Case> const kCases = {{"never filled", {}},
                                   {"many", {1, 9, 2, 9, 3}}};
 
 TEST(IteratorRangesTest, TheRangeAlgorithmsSeeTheRingInOrder) {
+#ifdef LISTADUPLAENC_TESTS_NO_RANGE_ALGORITHMS
+    GTEST_SKIP() << "this standard library has no std::ranges algorithms (count_if, find, "
+                    "equal) for any range, a std::vector included";
+#else
     for (Case const& c : kCases) {
         SCOPED_TRACE(c.name);
         ListaEnc list;
@@ -60,6 +64,7 @@ TEST(IteratorRangesTest, TheRangeAlgorithmsSeeTheRingInOrder) {
         EXPECT_TRUE(std::ranges::equal(list.rbegin(), list.rend(), backward.begin(), backward.end(),
                                        {}, &node::key));
     }
+#endif
 }
 
 TEST(IteratorRangesTest, TheViewsAdaptTheList) {

@@ -3,8 +3,10 @@
 // lists that share it go; the allocation-failure report; and every
 // allocation of an operation failed in turn.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <csignal>
@@ -15,8 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "aborted.h"
 #include "alloc_hooks.h"
 #include "allocation_report.h"
+#include "allocations_seen.h"
 #include "capture.h"
 #include "listaduplaenc.h"
 #include "ring_check.h"
@@ -52,7 +56,10 @@ testing::AssertionResult EachReleased(std::vector<node*> const& blocks, int time
     return testing::AssertionSuccess();
 }
 
-TEST(MemoryTest, OneAllocationPerElementAndOneHeaderNodePerRing) {
+using MemoryTest = AllocationTest;
+using MemoryDeathTest = AllocationTest;
+
+TEST_F(MemoryTest, OneAllocationPerElementAndOneHeaderNodePerRing) {
     alloc::Scope scope;
     {
         ListaEnc list;
@@ -76,7 +83,7 @@ TEST(MemoryTest, OneAllocationPerElementAndOneHeaderNodePerRing) {
     EXPECT_EQ(scope.live(), 0);
 }
 
-TEST(MemoryTest, LookupAndRemovalAllocateNothing) {
+TEST_F(MemoryTest, LookupAndRemovalAllocateNothing) {
     ListaEnc list;
     AppendKeys(list, {1, 2, 3, 4, 5, 6});
     std::string const present = "2";
@@ -109,7 +116,7 @@ struct SharingCase {
     std::function<void(std::unique_ptr<ListaEnc>& a, std::unique_ptr<ListaEnc>& b)> firstToGo;
 };
 
-TEST(MemoryTest, ASharedRingIsReleasedOnceByTheLastListThatReachesIt) {
+TEST_F(MemoryTest, ASharedRingIsReleasedOnceByTheLastListThatReachesIt) {
     auto copyOfA = [](std::unique_ptr<ListaEnc>& a, std::unique_ptr<ListaEnc>& b) {
         b = std::make_unique<ListaEnc>(*a);
     };
@@ -145,7 +152,7 @@ TEST(MemoryTest, ASharedRingIsReleasedOnceByTheLastListThatReachesIt) {
     alloc::unwatchAll();
 }
 
-TEST(MemoryTest, DestroyingAListReleasesEachOfItsNodesOnce) {
+TEST_F(MemoryTest, DestroyingAListReleasesEachOfItsNodesOnce) {
     for (Keys const& keys : {Keys{}, Keys{1}, Keys{1, 2, 3}, Keys{4, 4, 4, 4, 4}}) {
         SCOPED_TRACE(testing::PrintToString(keys));
         std::vector<node*> blocks;
@@ -167,7 +174,7 @@ TEST(MemoryTest, DestroyingAListReleasesEachOfItsNodesOnce) {
     alloc::unwatchAll();
 }
 
-TEST(MemoryTest, DestructionReleasesTheElementsInRingOrderFromTheFirst) {
+TEST_F(MemoryTest, DestructionReleasesTheElementsInRingOrderFromTheFirst) {
     std::vector<void const*> elements;
     std::vector<void const*> released;
     {
@@ -193,7 +200,7 @@ TEST(MemoryTest, DestructionReleasesTheElementsInRingOrderFromTheFirst) {
     EXPECT_EQ(released.size(), elements.size() + 1) << "the elements and the header node";
 }
 
-TEST(MemoryTest, AssignmentReleasesARingThatNoOtherListReaches) {
+TEST_F(MemoryTest, AssignmentReleasesARingThatNoOtherListReaches) {
     ListaEnc source;
     AppendKeys(source, {1, 2});
     ListaEnc target;
@@ -224,7 +231,7 @@ TEST(MemoryTest, AssignmentReleasesARingThatNoOtherListReaches) {
     alloc::unwatchAll();
 }
 
-TEST(MemoryTest, SelfAssignmentAndReassignmentReleaseNothing) {
+TEST_F(MemoryTest, SelfAssignmentAndReassignmentReleaseNothing) {
     ListaEnc list;
     AppendKeys(list, {1, 2});
     ListaEnc sharer(list);
@@ -249,7 +256,7 @@ constexpr char const* kReport = kReportAlone;
 constexpr char const* kReport = kReportAndAssertion;
 #endif
 
-TEST(MemoryDeathTest, AFailedElementAllocationReportsAndAborts) {
+TEST_F(MemoryDeathTest, AFailedElementAllocationReportsAndAborts) {
     ListaEnc list;
     AppendKeys(list, {1});
     EXPECT_EXIT(
@@ -257,19 +264,20 @@ TEST(MemoryDeathTest, AFailedElementAllocationReportsAndAborts) {
             alloc::failNth(1);
             list.inserir(2, "t");
         },
-        testing::KilledBySignal(SIGABRT), kReport);
+        Aborted(), kReport);
 }
 
-TEST(MemoryDeathTest, AFailedHeaderAllocationReportsAndAborts) {
+TEST_F(MemoryDeathTest, AFailedHeaderAllocationReportsAndAborts) {
     ListaEnc list;
     EXPECT_EXIT(
         {
             alloc::failNth(2);
             list.inserir(1, "t");
         },
-        testing::KilledBySignal(SIGABRT), kReport);
+        Aborted(), kReport);
 }
 
+#ifndef _WIN32
 // Runs `body` in a child process and returns what it wrote to standard
 // error; the child must die of SIGABRT.
 std::string StderrOfAbortingChild(std::function<void()> const& body) {
@@ -299,10 +307,15 @@ std::string StderrOfAbortingChild(std::function<void()> const& body) {
     return text;
 }
 
-TEST(MemoryDeathTest, EachNodeAllocationHasACheckOfItsOwn) {
+#endif
+
+TEST_F(MemoryDeathTest, EachNodeAllocationHasACheckOfItsOwn) {
 #ifdef NDEBUG
     GTEST_SKIP() << "the library is built without assertions, whose diagnostic names the line";
-#endif
+#elif defined(_WIN32)
+    GTEST_SKIP() << "reads a dying child's standard error through fork and a pipe, which Windows "
+                    "does not have";
+#else
     std::regex const line(R"(listaduplaenc\.cpp:([0-9]+):)");
     std::smatch element;
     std::smatch header;
@@ -319,6 +332,7 @@ TEST(MemoryDeathTest, EachNodeAllocationHasACheckOfItsOwn) {
     ASSERT_TRUE(std::regex_search(elementReport, element, line)) << elementReport;
     ASSERT_TRUE(std::regex_search(headerReport, header, line)) << headerReport;
     EXPECT_NE(element[1].str(), header[1].str());
+#endif
 }
 
 // Every allocation an operation makes, failed in turn until the operation
@@ -331,7 +345,7 @@ struct InjectionCase {
     std::function<void(ListaEnc&)> operation;
 };
 
-TEST(MemoryDeathTest, EveryAllocationOfAnOperationFailedInTurn) {
+TEST_F(MemoryDeathTest, EveryAllocationOfAnOperationFailedInTurn) {
     std::string const longText(100, 'y');  // its copy needs an allocation of its own
     auto neverFilled = [](ListaEnc&) {};
     auto filled = [](ListaEnc& list) { AppendKeys(list, {1, 2, 3}); };
@@ -368,7 +382,7 @@ TEST(MemoryDeathTest, EveryAllocationOfAnOperationFailedInTurn) {
                         alloc::failNth(static_cast<long>(k));
                         c.operation(list);
                     },
-                    testing::KilledBySignal(SIGABRT), kReport);
+                    Aborted(), kReport);
                 continue;
             }
             std::vector<node*> before = NodesOf(list);

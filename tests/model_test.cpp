@@ -2,7 +2,11 @@
 // step by step against the reference model in list_harness.h.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <cstdio>
@@ -28,7 +32,12 @@ private:
 char g_position[64] = "";
 
 extern "C" void ReportPositionAndDie(int signal) {
+    // write() is safe in a signal handler; Windows' takes an unsigned count.
+#ifdef _WIN32
+    int const written = _write(2, g_position, static_cast<unsigned>(std::strlen(g_position)));
+#else
     ssize_t const written = write(STDERR_FILENO, g_position, std::strlen(g_position));
+#endif
     static_cast<void>(written);
     std::signal(signal, SIG_DFL);
     std::raise(signal);

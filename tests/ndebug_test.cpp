@@ -4,6 +4,7 @@
 
 #include <csignal>
 
+#include "aborted.h"
 #include "alloc_hooks.h"
 #include "allocation_report.h"
 #include "listaduplaenc.h"
@@ -18,7 +19,7 @@ TEST(NdebugDeathTest, AFailedElementAllocationStillAborts) {
             alloc::failNth(1);
             list.inserir(2, "t");
         },
-        testing::KilledBySignal(SIGABRT), kReportAlone);
+        Aborted(), kReportAlone);
 }
 
 TEST(NdebugDeathTest, AFailedHeaderAllocationStillAborts) {
@@ -28,7 +29,7 @@ TEST(NdebugDeathTest, AFailedHeaderAllocationStillAborts) {
             alloc::failNth(2);
             list.inserir(1, "t");
         },
-        testing::KilledBySignal(SIGABRT), kReportAlone);
+        Aborted(), kReportAlone);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "alloc_hooks.h"
+#include "allocations_seen.h"
 #include "explorer.h"
 #include "listaduplaenc_inspect.h"
 #include "ring_check.h"
@@ -254,7 +255,9 @@ TEST(ExplorerTest, SairEndsTheSession) {
 
 // Leaving releases every node exactly once, whatever the links were set to:
 // the allocation double counts, and the sanitizers and valgrind watch.
-TEST(ExplorerTest, LeavingReleasesEveryNodeOnceWhateverTheLinks) {
+using ExplorerAllocationTest = AllocationTest;
+
+TEST_F(ExplorerAllocationTest, LeavingReleasesEveryNodeOnceWhateverTheLinks) {
     std::vector<std::vector<std::string>> const sessions = {
         {"inserir 1 um", "inserir 2 dois", "inserir 3 tres"},
         {"inserir 1 um", "inserir 2 dois", "pop", "remover 2"},

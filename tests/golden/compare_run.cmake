@@ -3,7 +3,11 @@
 # EXPECTED_ERROR (empty when not given) and its exit status is STATUS (0 when
 # not given). Both streams go to files under WORK (named after NAME) and are
 # compared as bytes, so a carriage return, a NUL or a missing final line feed
-# is a difference. With INPUT, standard input reads that file.
+# is a difference. With INPUT, standard input reads that file. With
+# EMULATOR, the program runs under it (a cross build's programs under Wine).
+# With CRLF on, the expected texts end their lines in a carriage return and a
+# line feed, as a Windows program's text streams do; the files keep line
+# feeds alone.
 set(out "${WORK}/${NAME}.stdout")
 set(err "${WORK}/${NAME}.stderr")
 file(REMOVE "${out}" "${err}")
@@ -12,10 +16,26 @@ if(DEFINED INPUT)
   set(input INPUT_FILE "${INPUT}")
 endif()
 execute_process(
-  COMMAND "${PROGRAM}" ${ARGS} ${input}
+  COMMAND ${EMULATOR} "${PROGRAM}" ${ARGS} ${input}
   OUTPUT_FILE "${out}"
   ERROR_FILE "${err}"
   RESULT_VARIABLE status)
+# expected_file(FILE VAR): VAR is FILE itself, or its copy with CRLF ends.
+function(expected_file file var)
+  if(CRLF)
+    file(READ "${file}" text)
+    string(REPLACE "\n" "\r\n" text "${text}")
+    get_filename_component(name "${file}" NAME)
+    set(file "${WORK}/${NAME}.expected-crlf.${name}")
+    file(WRITE "${file}" "${text}")
+  endif()
+  set(${var} "${file}" PARENT_SCOPE)
+endfunction()
+expected_file("${EXPECTED}" EXPECTED)
+if(DEFINED EXPECTED_ERROR)
+  expected_file("${EXPECTED_ERROR}" EXPECTED_ERROR)
+endif()
+
 file(READ "${out}" actual HEX)
 file(READ "${err}" errors HEX)
 file(READ "${EXPECTED}" expected HEX)

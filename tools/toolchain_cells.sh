@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Builds and tests the project with the toolchains its users have, one cell
+# each, every one with the whole suite (ctest) and the demonstration's golden
+# transcript:
+#   mingw-static  Windows x86_64 (MinGW-w64), static library, under Wine
+#   mingw-dll     the same, the library and the C++ runtime as DLLs
+#   libc++        Clang with libc++, as on macOS
+#   m32           GCC, 32-bit x86
+# Arguments narrow the cells (tools/toolchain_cells.sh mingw-dll). GoogleTest
+# is built for each toolchain from Debian's sources (tools/googletest.sh).
+# Prints, per cell, the tests passed and skipped, and why each skipped; fails
+# if a test fails, or skips without saying why. Logs stay in build/cells.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=build/cells
+mkdir -p "$root"
+all=(mingw-static mingw-dll libc++ m32)
+cells=("$@")
+((${#cells[@]})) || cells=("${all[@]}")
+
+failed=0
+for cell in "${cells[@]}"; do
+  shared=OFF
+  case "$cell" in
+    mingw-static) toolchain=mingw-w64-x86_64 ;;
+    mingw-dll) toolchain=mingw-w64-x86_64 shared=ON ;;
+    libc++) toolchain=clang-libc++ ;;
+    m32) toolchain=gcc-m32 ;;
+    *) echo "no cell $cell; the cells: ${all[*]}" >&2; exit 2 ;;
+  esac
+  file="cmake/toolchains/$toolchain.cmake"
+  gtest="build/gtest-$toolchain"
+  dir="$root/$cell"
+  log="$root/$cell.log"
+  start=$SECONDS
+  rm -rf "$dir"
+  if ! { tools/googletest.sh "$gtest" --toolchain "$file" &&
+    cmake -S . -B "$dir" -G Ninja --toolchain "$file" -DCMAKE_BUILD_TYPE=Debug \
+      -DBUILD_SHARED_LIBS="$shared" -DLISTADUPLAENC_WARNINGS_AS_ERRORS=ON \
+      -DCMAKE_PREFIX_PATH="$PWD/$gtest" &&
+    cmake --build "$dir" &&
+    (cd "$dir" && ctest -V -j "${CELL_JOBS:-4}" --no-tests=error); } >"$log" 2>&1; then
+    echo "FAIL  $cell (log: $log)"
+    grep -E "\*\*\*Failed|\(Failed\)|error:" "$log" | head -n 20 || true
+    failed=1
+    continue
+  fi
+  summary="$(grep -E "tests passed, [0-9]+ tests failed out of" "$log")"
+  skipped="$(grep -cE "^[[:space:]]+[0-9]+ - .* \(Skipped\)$" "$log" || true)"
+  # Each skip's reason is the line after GoogleTest's "file:line: Skipped".
+  reasons="$(grep -A1 -E "^[0-9]+: .*: Skipped$" "$log" | grep -vE ": Skipped$|^--$" |
+    sed -E 's/^[0-9]+: //' | sort | uniq -c || true)"
+  told="$(printf '%s\n' "$reasons" | awk 'NF > 1 {n += $1} END {print n + 0}')"
+  echo "pass  $cell: $summary; $skipped skipped ($((SECONDS - start)) s)"
+  if [[ -n "$reasons" ]]; then
+    printf '%s\n' "$reasons" | sed 's/^/        /'
+  fi
+  if ((told != skipped)); then
+    echo "FAIL  $cell: $skipped tests skipped, $told of them said why (log: $log)"
+    failed=1
+  fi
+done
+exit "$failed"
