@@ -5,10 +5,13 @@
 #   2. a shared install: the library's SONAME and links, and consumers by
 #      find_package and pkg-config that run against the shared library;
 #   3. add_subdirectory into a project with -Werror of its own: only the
-#      library is built, and nothing of ours is installed;
-#   4. the Debian packages of a Release build for /usr, static and shared:
-#      their contents, lintian, and a find_package consumer built against
-#      them unpacked into a scratch root.
+#      library is built, and nothing of ours is installed; built shared, the
+#      library is installed with the parent's program, which runs; an
+#      absolute CMAKE_INSTALL_LIBDIR gives the .pc that folder;
+#   4. the Debian packages (tools/deb.sh), built twice: byte-identical, their
+#      contents, lintian --pedantic, pkg-config on a /usr install, and
+#      find_package consumers of the shared and the static library built
+#      against them unpacked into a scratch root.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 work="$(mktemp -d)"
@@ -85,62 +88,82 @@ if [[ -n "$(find "$work/by-subdirectory" -name testaduplaenc -type f)" ]]; then
   exit 1
 fi
 cmake --install "$work/by-subdirectory" >/dev/null
-if [[ -d "$work/subdirectory-prefix" && -n "$(find "$work/subdirectory-prefix" -type f)" ]]; then
-  echo "the consuming project's install holds files of ours:"
-  find "$work/subdirectory-prefix" -type f
+installed="$(cd "$work/subdirectory-prefix" && find . -type f -o -type l | sort)"
+[[ "$installed" == "./bin/consumer" ]] ||
+  { echo "the consuming project's install holds files of ours:"; echo "$installed"; exit 1; }
+echo "only the library was built, and only the parent's program installed"
+
+echo "== 3b. add_subdirectory with BUILD_SHARED_LIBS: the parent's installed program runs"
+cmake -S "$consumer" -B "$work/by-subdirectory-shared" -G Ninja -DLISTADUPLAENC_SOURCE_DIR="$root" \
+  -DBUILD_SHARED_LIBS=ON -DCMAKE_INSTALL_PREFIX="$work/subdirectory-shared-prefix" >/dev/null
+cmake --build "$work/by-subdirectory-shared" >/dev/null
+cmake --install "$work/by-subdirectory-shared" >/dev/null
+(cd "$work/subdirectory-shared-prefix" && find . -type f -o -type l | sort)
+"$work/subdirectory-shared-prefix/bin/consumer"
+if [[ -n "$(find "$work/subdirectory-shared-prefix" -name '*.h' -o -name '*.cmake')" ]]; then
+  echo "a subproject installed its development files"
   exit 1
 fi
-echo "only the library was built, and nothing of ours installed"
 
-# The files each package must hold, multiarch library directory included.
-multiarch="$(gcc -print-multiarch)"
-dev_files=(usr/include/listaduplaenc.h usr/include/listaduplaenc_inspect.h
+echo "== 3c. an absolute CMAKE_INSTALL_LIBDIR, as some distributions pass it"
+cmake -S "$root" -B "$work/absolute-libdir" -G Ninja -DLISTADUPLAENC_BUILD_TESTS=OFF \
+  -DCMAKE_INSTALL_PREFIX=/opt/x -DCMAKE_INSTALL_LIBDIR=/opt/x/lib64 >/dev/null
+grep -qx "libdir=/opt/x/lib64" "$work/absolute-libdir/listaduplaenc.pc" ||
+  { cat "$work/absolute-libdir/listaduplaenc.pc"; echo "libdir is wrong"; exit 1; }
+echo "libdir=/opt/x/lib64"
+
+echo "== 4. the Debian packages (tools/deb.sh), built twice"
+multiarch="$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
+"$root/tools/deb.sh" "$work/debs" >/dev/null
+"$root/tools/deb.sh" "$work/debs-again" >/dev/null
+for deb in "$work"/debs/*.deb; do
+  name="$(basename "$deb")"
+  cmp "$deb" "$work/debs-again/$name" || { echo "$name differs between two builds"; exit 1; }
+  dpkg-deb --field "$deb" Package Version Architecture Multi-Arch Depends | sed 's/^/  /'
+done
+echo "two builds give byte-identical packages"
+scratch="$work/scratch"
+for deb in "$work"/debs/*.deb; do
+  dpkg-deb -x "$deb" "$scratch"
+done
+expected=(usr/include/listaduplaenc.h usr/include/listaduplaenc_inspect.h
+  usr/include/listaduplaenc_version.h
+  "usr/lib/$multiarch/liblistaduplaenc.a" "usr/lib/$multiarch/liblistaduplaenc.so"
+  "usr/lib/$multiarch/liblistaduplaenc.so.1" "usr/lib/$multiarch/liblistaduplaenc.so.1.0.0"
   "usr/lib/$multiarch/cmake/listaduplaenc/listaduplaencConfig.cmake"
-  "usr/lib/$multiarch/cmake/listaduplaenc/listaduplaencConfigVersion.cmake"
-  "usr/lib/$multiarch/cmake/listaduplaenc/listaduplaencTargets.cmake"
+  "usr/lib/$multiarch/cmake/listaduplaenc/listaduplaenc-shared-targets.cmake"
+  "usr/lib/$multiarch/cmake/listaduplaenc/listaduplaenc-static-targets.cmake"
   "usr/lib/$multiarch/pkgconfig/listaduplaenc.pc"
-  usr/share/doc/liblistaduplaenc-dev/copyright
-  usr/share/doc/liblistaduplaenc-dev/changelog.Debian.gz)
-demo_files=(usr/bin/testaduplaenc usr/share/man/man1/testaduplaenc.1.gz
-  usr/bin/exploraduplaenc usr/share/man/man1/exploraduplaenc.1.gz
-  usr/share/doc/testaduplaenc/copyright usr/share/doc/testaduplaenc/changelog.Debian.gz)
-
-for kind in static shared; do
-  echo "== 4. Debian packages, $kind library"
-  build="$work/deb-$kind"
-  shared=OFF
-  [[ "$kind" == shared ]] && shared=ON
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-    -DLISTADUPLAENC_BUILD_TESTS=OFF -DBUILD_SHARED_LIBS="$shared" >/dev/null
-  cmake --build "$build" >/dev/null
-  (cd "$build" && cpack -G DEB >/dev/null)
-  scratch="$work/scratch-$kind"
-  mkdir -p "$scratch"
-  for deb in "$build"/packages/*.deb; do
-    dpkg-deb --field "$deb" Package Version Architecture Depends | sed 's/^/  /'
-    dpkg-deb -x "$deb" "$scratch"
-  done
-  expected=("${dev_files[@]}" "${demo_files[@]}")
-  if [[ "$kind" == static ]]; then
-    expected+=("usr/lib/$multiarch/liblistaduplaenc.a")
-  else
-    expected+=("usr/lib/$multiarch/liblistaduplaenc.so" "usr/lib/$multiarch/liblistaduplaenc.so.1"
-      "usr/lib/$multiarch/liblistaduplaenc.so.1.0.0"
-      usr/share/doc/liblistaduplaenc1/copyright)
-  fi
-  for path in "${expected[@]}"; do
-    [[ -e "$scratch/$path" || -L "$scratch/$path" ]] || { echo "the packages lack /$path"; exit 1; }
-  done
-  echo "every file in place"
-  if ! lintian --fail-on error,warning "$build"/packages/*.deb >"$work/lintian-$kind.txt" 2>&1; then
-    grep -v "running with root" "$work/lintian-$kind.txt"
-    echo "lintian finds errors or warnings"
-    exit 1
-  fi
-  echo "lintian: no error, no warning"
+  usr/bin/testaduplaenc usr/bin/exploraduplaenc
+  usr/share/man/man1/testaduplaenc.1.gz usr/share/man/man1/exploraduplaenc.1.gz
+  usr/share/doc/liblistaduplaenc1/copyright)
+for path in "${expected[@]}"; do
+  [[ -e "$scratch/$path" || -L "$scratch/$path" ]] || { echo "the packages lack /$path"; exit 1; }
+done
+echo "every file in place"
+if ! lintian --pedantic -I --fail-on error,warning,info,pedantic "$work"/debs/*.deb \
+  >"$work/lintian.txt" 2>&1 || grep -v "running with root" "$work/lintian.txt" | grep -q .; then
+  cat "$work/lintian.txt"
+  echo "lintian --pedantic -I reports tags"
+  exit 1
+fi
+echo "lintian --pedantic -I: no tag"
+flags="$(PKG_CONFIG_SYSROOT_DIR="" PKG_CONFIG_PATH="$scratch/usr/lib/$multiarch/pkgconfig" \
+  pkg-config --cflags --libs listaduplaenc | sed 's/ *$//')"
+[[ "$flags" == "-llistaduplaenc" ]] ||
+  { echo "pkg-config --cflags --libs listaduplaenc on a /usr install: '$flags'"; exit 1; }
+echo "pkg-config --cflags --libs listaduplaenc: $flags"
+for kind in shared static; do
+  shared=ON
+  [[ "$kind" == static ]] && shared=OFF
   cmake -S "$consumer" -B "$work/deb-$kind-consumer" -G Ninja -DCMAKE_PREFIX_PATH="$scratch/usr" \
-    >/dev/null
+    -DLISTADUPLAENC_SHARED_LIBS="$shared" >/dev/null
   cmake --build "$work/deb-$kind-consumer" >/dev/null
+  needed="$(objdump -p "$work/deb-$kind-consumer/consumer" | awk '$1 == "NEEDED" {print $2}')"
+  case "$kind:$(grep -cx liblistaduplaenc.so.1 <<<"$needed" || true)" in
+    shared:1 | static:0) ;;
+    *) echo "the $kind consumer's NEEDED: $needed"; exit 1 ;;
+  esac
   LD_LIBRARY_PATH="$scratch/usr/lib/$multiarch" "$work/deb-$kind-consumer/consumer"
 done
 echo "consumer: every way works"
