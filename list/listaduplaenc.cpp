@@ -372,8 +372,12 @@ node* removeMatch(ListaEnc& list, bool present, Matches matches) {
 
 }  // namespace
 
+// pop, which throws on an empty list, is called only once the lookup has found
+// the match in the list.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 node* ListaEnc::remover(int key) noexcept {
     checkRing(*this, "remover");
+    // cppcheck-suppress throwInNoexceptFunction
     return removeMatch(*this, Busca(key), keyIs(key));
 }
 

@@ -249,6 +249,7 @@ public:
     // the one nearest either end goes; of two equally near, the front one.
     // The returned element keeps its own `next` and `prev`. Never throws.
     // Linear.
+    // NOLINTNEXTLINE(bugprone-exception-escape): it calls pop only on a list that holds the match
     [[nodiscard]] node* remover(int key) noexcept;
     // As remover, for an element whose text equals `info` exactly. Throws
     // only std::bad_alloc, when the text cannot be copied for the lookup;

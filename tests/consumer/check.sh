@@ -113,6 +113,12 @@ grep -qx "libdir=/opt/x/lib64" "$work/absolute-libdir/listaduplaenc.pc" ||
 echo "libdir=/opt/x/lib64"
 
 echo "== 4. the Debian packages (tools/deb.sh), built twice"
+# The packages' version is the project's, with the Debian revision after it.
+version="$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)"
+project_version="$(sed -n 's/^ *VERSION \([0-9][0-9.]*\)$/\1/p' "$root/CMakeLists.txt" | head -n 1)"
+[[ "${version%-*}" == "$project_version" ]] ||
+  { echo "debian/changelog is at $version, the project at $project_version"; exit 1; }
+echo "debian/changelog: $version, the project's $project_version"
 multiarch="$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
 "$root/tools/deb.sh" "$work/debs" >/dev/null
 "$root/tools/deb.sh" "$work/debs-again" >/dev/null
