@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "alloc_hooks.h"
+#include "allocations_seen.h"
 #include "listaduplaenc.h"
 #include "listaduplaenc_inspect.h"
 #include "ring_check.h"
@@ -653,7 +654,21 @@ std::vector<SoundCase> const& SoundCases() {
     return cases;
 }
 
-TEST(RingProblemTest, FindsNothingWrongWithASoundListAndAllocatesNothing) {
+TEST(RingProblemTest, FindsNothingWrongWithASoundList) {
+    for (SoundCase const& c : SoundCases()) {
+        SCOPED_TRACE(c.name);
+        ListaEnc list;
+        c.reach(list);
+        EXPECT_EQ(ringProblem(list), "");
+        EXPECT_TRUE(RingIsSound(list));
+    }
+}
+
+// Checking a sound ring allocates nothing, so that it costs no more than a
+// walk and can run before every operation of a checked build.
+using InspectAllocationTest = AllocationTest;
+
+TEST_F(InspectAllocationTest, RingProblemAllocatesNothingOnASoundList) {
     for (SoundCase const& c : SoundCases()) {
         SCOPED_TRACE(c.name);
         ListaEnc list;
@@ -661,7 +676,6 @@ TEST(RingProblemTest, FindsNothingWrongWithASoundListAndAllocatesNothing) {
         alloc::Scope scope;
         EXPECT_EQ(ringProblem(list), "");
         EXPECT_EQ(scope.allocations(), 0);
-        EXPECT_TRUE(RingIsSound(list));
     }
 }
 
@@ -805,7 +819,7 @@ TEST(RingProblemOfTest, AnEmptyRingIsSoundAndDrawsAsSuch) {
               (std::map<std::string, std::string>{{"empty", "first: null\\n(empty ring)"}}));
 }
 
-TEST(RingProblemOfTest, AllocatesNothingOnASoundRingAndNamesNothingUnasked) {
+TEST_F(InspectAllocationTest, RingProblemOfAllocatesNothingOnASoundRingAndNamesNothingUnasked) {
     OwnRing ring({10, 20, 30});
     int names = 0;
     auto const counting = [&names](No const& n) {
