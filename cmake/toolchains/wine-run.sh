@@ -26,7 +26,12 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineserver --wait >/dev/null 2>&1
     rmdir "$WINEPREFIX.lock"
   else
-    while [ -d "$WINEPREFIX.lock" ]; do sleep 1; done
+    # A lock left by a run that was killed is given up after two minutes.
+    waited=0
+    while [ -d "$WINEPREFIX.lock" ] && [ "$waited" -lt 120 ]; do
+      sleep 1
+      waited=$((waited + 1))
+    done
   fi
 fi
 exec wine "$@"
