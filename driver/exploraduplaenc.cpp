@@ -18,7 +18,14 @@
 #include "pictures.h"
 
 #ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
 #include <io.h>
+#include <windows.h>
 #define LISTADUPLAENC_ISATTY _isatty
 #define LISTADUPLAENC_FILENO _fileno
 #else
@@ -31,6 +38,23 @@ namespace {
 
 bool isTerminal(std::FILE* stream) {
     return LISTADUPLAENC_ISATTY(LISTADUPLAENC_FILENO(stream)) != 0;
+}
+
+// Whether the terminal on standard output shows colour escapes as colour. A
+// Windows console shows them as text unless it is told to read them, which
+// Windows 10 and later can be; older ones get no colour.
+bool terminalTakesColour() {
+#ifdef _WIN32
+    HANDLE const out = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    if (out == INVALID_HANDLE_VALUE || GetConsoleMode(out, &mode) == 0) {
+        return false;
+    }
+    DWORD const readsEscapes = 0x0004;  // ENABLE_VIRTUAL_TERMINAL_PROCESSING
+    return (mode & readsEscapes) != 0 || SetConsoleMode(out, mode | readsEscapes) != 0;
+#else
+    return true;
+#endif
 }
 
 char const kUsage[] =
@@ -107,7 +131,8 @@ int main(int argc, char** argv) {
     options.draw = !plain;
     options.echo = !plain && !interactive;
     char const* noColour = std::getenv("NO_COLOR");
-    options.colour = !plain && isTerminal(stdout) && (noColour == nullptr || *noColour == '\0');
+    options.colour = !plain && isTerminal(stdout) && (noColour == nullptr || *noColour == '\0') &&
+                     terminalTakesColour();
 
     for (char const* dir : {svgDir, dotDir}) {
         std::error_code error;
