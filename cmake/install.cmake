@@ -18,7 +18,7 @@ set(LISTADUPLAENC_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/listaduplaenc"
     CACHE STRING "Where the CMake package files are installed, relative to the prefix")
 mark_as_advanced(LISTADUPLAENC_CMAKE_DIR)
 
-get_target_property(library_type listaduplaenc TYPE)
+# library_type: the library target's TYPE, from the top-level CMakeLists.txt.
 if(library_type STREQUAL "SHARED_LIBRARY")
   set(library_kind shared)
 else()

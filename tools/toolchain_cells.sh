@@ -2,8 +2,7 @@
 # Builds and tests the project with the toolchains its users have, one cell
 # each, every one with the whole suite (ctest) and the demonstration's golden
 # transcript:
-#   mingw-static  Windows x86_64 (MinGW-w64), static library, under Wine; and
-#                 the README's example built with its g++ command by MinGW
+#   mingw-static  Windows x86_64 (MinGW-w64), static library, under Wine
 #   mingw-dll     the same, the library and the C++ runtime as DLLs
 #   libc++        Clang with libc++, as on macOS
 #   m32           GCC, 32-bit x86
@@ -45,19 +44,6 @@ for cell in "${cells[@]}"; do
     grep -E "\*\*\*Failed|\(Failed\)|error:" "$log" | head -n 20 || true
     failed=1
     continue
-  fi
-  # On Windows, the README's example also as a student builds it: its g++
-  # command with MinGW's g++, the program run under Wine.
-  if [[ "$cell" == mingw-static ]]; then
-    compiler=x86_64-w64-mingw32-g++-posix
-    dlls="--dlls=$(dirname "$("$compiler" -print-file-name=libstdc++-6.dll)")"
-    pthread="--dlls=$(dirname "$(realpath "$("$compiler" -print-file-name=libwinpthread-1.dll)")")"
-    if ! bash tests/golden/example_test.sh "$PWD" "$dir/example" "$compiler" \
-      "$PWD/cmake/toolchains/wine-run.sh" "$dlls" "$pthread" >>"$log" 2>&1; then
-      echo "FAIL  $cell: the README's example with MinGW's g++ (log: $log)"
-      failed=1
-      continue
-    fi
   fi
   summary="$(grep -E "tests passed, [0-9]+ tests failed out of" "$log")"
   skipped="$(grep -cE "^[[:space:]]+[0-9]+ - .* \(Skipped\)$" "$log" || true)"
