@@ -25,11 +25,16 @@ build() {
     { cat "$3.log"; exit 1; }
 }
 exports() { nm -D --defined-only "$1" | awk '{print $3}' | sort; }
-# compare DIR: abidiff of the baseline against the library built in DIR.
+# describe SOURCE DIR OUT: the interface of the library built from SOURCE in
+# DIR, as abidw reads it (the types of the public headers only).
+describe() {
+  abidw --no-corpus-path --no-show-locs --drop-private-types --headers-dir "$1/list" \
+    --header-file "$2/include/listaduplaenc_version.h" --out-file "$3" "$2/list/liblistaduplaenc.so"
+}
+# compare SOURCE DIR: abidiff of the baseline against that library.
 compare() {
-  abidw --no-corpus-path --no-show-locs --drop-private-types --headers-dir "$root/list" --header-file "$1/include/listaduplaenc_version.h" \
-    --out-file "$1.abi" "$1/list/liblistaduplaenc.so"
-  abidiff --no-added-syms "$baseline" "$1.abi"
+  describe "$1" "$2" "$2.abi"
+  abidiff --no-added-syms "$baseline" "$2.abi"
 }
 
 rm -rf "$work"
@@ -38,19 +43,17 @@ case "$mode" in
   --update)
     build "$root" g++ "$work/gcc"
     mkdir -p "$(dirname "$baseline")"
-    abidw --no-corpus-path --no-show-locs --drop-private-types --headers-dir "$root/list" \
-      --header-file "$work/gcc/include/listaduplaenc_version.h" --out-file "$baseline" \
-      "$work/gcc/list/liblistaduplaenc.so"
+    describe "$root" "$work/gcc" "$baseline"
     echo "baseline written: $baseline"
     ;;
   --self-test)
     mkdir -p "$work/planted"
-    (cd "$root" && git ls-files -z list CMakeLists.txt cmake driver debian | xargs -0 tar -cf - --) |
+    (cd "$root" && git ls-files -z list CMakeLists.txt cmake | xargs -0 tar -cf - --) |
       tar -xf - -C "$work/planted"
     sed -i 's/^    node\* head;$/    node* head;\n    int planted;/' "$work/planted/list/listaduplaenc.h"
     grep -q "int planted;" "$work/planted/list/listaduplaenc.h"
     build "$work/planted" g++ "$work/planted-gcc"
-    if compare "$work/planted-gcc" >"$work/planted.txt" 2>&1; then
+    if compare "$work/planted" "$work/planted-gcc" >"$work/planted.txt" 2>&1; then
       cat "$work/planted.txt"
       echo "abidiff let a member added to ListaEnc through"
       exit 1
@@ -69,7 +72,7 @@ case "$mode" in
       grep -vE '^(listaduplaenc::|typeinfo (name )?for listaduplaenc::|LISTADUPLAENC_[0-9.]+$)' || true)"
     [[ -z "$outside" ]] || { echo "exported outside namespace listaduplaenc:"; echo "$outside"; exit 1; }
     echo "GCC and Clang export the same $(wc -l <"$work/gcc.exports") symbols, all in listaduplaenc::"
-    compare "$work/gcc" || { echo "the interface changed incompatibly from $baseline"; exit 1; }
+    compare "$root" "$work/gcc" || { echo "the interface changed incompatibly from $baseline"; exit 1; }
     echo "no incompatible change from the baseline"
     ;;
   *) echo "usage: $0 [--update | --self-test]" >&2; exit 2 ;;
