@@ -18,10 +18,22 @@ detail::Ring<node, NodeLinks> ringOf(ListaEnc const& list) {
     return {list.head->next, NodeLinks(), list.head};
 }
 
-// What follows an element's position in a message.
+// The word for a key, as a message or a picture shows it.
+char const* keyWord(Language language) {
+    return language == Language::portuguese ? "chave" : "key";
+}
+
+// What follows an element's position in a message: " (key 5)".
 struct KeyName {
-    std::string operator()(node const& e) const { return " (key " + std::to_string(e.key) + ")"; }
+    Language language;
+    std::string operator()(node const& e) const {
+        return std::string(" (") + keyWord(language) + " " + std::to_string(e.key) + ")";
+    }
 };
+
+detail::Words wordsOf(Language language) {
+    return detail::wordsOf(language, RingNames());
+}
 
 // The length of the printable UTF-8 character that starts at text[i], or 0
 // when none does there: a control character (C0, DEL or C1), or a byte that
@@ -112,8 +124,10 @@ std::string cQuoted(std::string const& text) {
 
 // What an element's box shows after its position.
 struct KeyAndText {
+    Language language;
     std::string operator()(node const& e) const {
-        return "key " + std::to_string(e.key) + "\n" + cQuoted(e.info);
+        return std::string(keyWord(language)) + " " + std::to_string(e.key) + "\n" +
+               cQuoted(e.info);
     }
 };
 
@@ -141,38 +155,69 @@ void writeDotEnd(std::ostream& out) {
 
 }  // namespace detail
 
-std::string ringProblem(ListaEnc const& list) {
+RingVerdict ringVerdict(ListaEnc const& list) {
     node const* const head = list.head;
     if (head == nullptr || head->next == nullptr) {
-        return std::string();
+        return {};
     }
     if (head->next == head) {
-        return "the header node's next is the header node itself";
+        RingVerdict verdict;
+        verdict.fault = RingFault::headerItself;
+        verdict.link.element = head;
+        verdict.link.target.place = RingPlace::header;
+        verdict.link.target.node = head;
+        return verdict;
     }
-    return detail::problemOf(ringOf(list), KeyName());
+    return detail::verdictOf(ringOf(list));
 }
 
-void writeDot(std::ostream& out, ListaEnc const& list) {
+std::string verdictText(RingVerdict const& verdict, Language language) {
+    return detail::textOf(verdict, wordsOf(language), KeyName{language});
+}
+
+std::string ringProblem(ListaEnc const& list, Language language) {
+    return verdictText(ringVerdict(list), language);
+}
+
+std::string ringProblem(ListaEnc const& list) {
+    return ringProblem(list, Language::english);
+}
+
+void writeDot(std::ostream& out, ListaEnc const& list, Language language) {
+    bool const pt = language == Language::portuguese;
     detail::writeDotStart(out, "ListaEnc");
     node const* const head = list.head;
     if (head == nullptr) {
-        out << "  head [shape=plaintext, label=\"head: null\\n(never filled)\"];\n";
+        out << "  head [shape=plaintext, label=\""
+            << (pt ? "head: nulo\\n(nunca preenchida)" : "head: null\\n(never filled)") << "\"];\n";
     } else {
-        out << "  header [label=\"header\", style=\"rounded,filled\", fillcolor=\"#e8e8e8\"];\n";
+        out << "  header [label=\"" << (pt ? "cabeça" : "header")
+            << "\", style=\"rounded,filled\", fillcolor=\"#e8e8e8\"];\n";
         if (head->next == nullptr) {
-            out << "  null [shape=plaintext, label=\"null\\n(emptied)\"];\n"
+            out << "  null [shape=plaintext, label=\""
+                << (pt ? "nulo\\n(esvaziada)" : "null\\n(emptied)")
+                << "\"];\n"
                    "  header -> null [label=\"next\"];\n";
         } else if (head->next == head) {
             out << "  header -> header [label=\"next\", color=red, fontcolor=red, penwidth=3];\n";
         } else {
-            detail::drawRing(out, ringOf(list), KeyAndText());
+            detail::drawRing(out, ringOf(list), KeyAndText{language}, wordsOf(language));
         }
     }
     detail::writeDotEnd(out);
 }
 
+void writeDot(std::ostream& out, ListaEnc const& list) {
+    writeDot(out, list, Language::english);
+}
+
+bool writeDotFile(std::string const& path, ListaEnc const& list, Language language) {
+    return detail::writeFile(
+        path, [&list, language](std::ostream& out) { writeDot(out, list, language); });
+}
+
 bool writeDotFile(std::string const& path, ListaEnc const& list) {
-    return detail::writeFile(path, [&list](std::ostream& out) { writeDot(out, list); });
+    return writeDotFile(path, list, Language::english);
 }
 
 }  // namespace listaduplaenc
