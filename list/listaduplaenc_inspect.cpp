@@ -88,10 +88,17 @@ void appendOctal(std::string& to, unsigned char byte) {
     to += static_cast<char>('0' + (byte & 7U));
 }
 
+// How `escaped` writes what C and DOT write differently.
+struct Escapes {
+    bool tabs;                // a tab as "\t" (otherwise in octal)
+    bool ampersands;          // `&` as "&amp;", for Graphviz reads entities
+    char const* octalPrefix;  // before the backslash and three octal digits
+};
+
 // `text` with quotes and backslashes escaped by a backslash, a line feed as
-// "\n", a tab as "\t" when `tabs` says so, valid printable UTF-8 as it is,
-// and every other byte as `octalPrefix` and three octal digits.
-std::string escaped(std::string const& text, bool tabs, char const* octalPrefix) {
+// "\n", valid printable UTF-8 as it is, and every other byte as three octal
+// digits, as `how` says.
+std::string escaped(std::string const& text, Escapes const& how) {
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
         char const c = text[i];
@@ -101,14 +108,16 @@ std::string escaped(std::string const& text, bool tabs, char const* octalPrefix)
             out += c;
         } else if (c == '\n') {
             out += "\\n";
-        } else if (c == '\t' && tabs) {
+        } else if (c == '\t' && how.tabs) {
             out += "\\t";
+        } else if (c == '&' && how.ampersands) {
+            out += "&amp;";
         } else if (length != 0) {
             out.append(text, i, length);
             i += length;
             continue;
         } else {
-            out += octalPrefix;
+            out += how.octalPrefix;
             appendOctal(out, static_cast<unsigned char>(c));
         }
         ++i;
@@ -119,7 +128,7 @@ std::string escaped(std::string const& text, bool tabs, char const* octalPrefix)
 // The text between quotes as C writes it: one way only to read it back, so
 // that no two texts show alike.
 std::string cQuoted(std::string const& text) {
-    return "\"" + escaped(text, true, "") + "\"";
+    return "\"" + escaped(text, {true, false, ""}) + "\"";
 }
 
 // What an element's box shows after its position.
@@ -136,8 +145,9 @@ struct KeyAndText {
 namespace detail {
 
 std::string dotLabel(std::string const& text) {
-    // DOT shows "\\" as one backslash, so a byte shows as \ooo.
-    return escaped(text, false, "\\");
+    // DOT shows "\\" as one backslash, so a byte shows as \ooo; it reads
+    // "&amp;" and "&#38;" in a label as `&`, so `&` itself is "&amp;".
+    return escaped(text, {false, true, "\\"});
 }
 
 void writeDotStart(std::ostream& out, char const* graph) {

@@ -116,7 +116,8 @@ LISTADUPLAENC_API std::string ringProblem(ListaEnc const& list);
 // it names. Texts are shown between quotes as C writes
 // them: valid UTF-8 as it is, `\"`, `\\`, `\n`, `\t`, and every other byte
 // that is not a printable character as three octal digits, `\ooo`, so no two
-// texts draw alike. The stream's width is reset first; its other formatting
+// texts draw alike (`&` is drawn as itself: "&amp;" and "&#38;" are not read
+// as entities). The stream's width is reset first; its other formatting
 // does not change what is written. Linear time and memory.
 LISTADUPLAENC_API void writeDot(std::ostream& out, ListaEnc const& list);
 

@@ -285,6 +285,7 @@ Picture ReadPicture(std::string const& dot, std::string const& next = "next",
 struct DotResult {
     int status = -1;
     std::string errors;
+    std::string output;
 };
 
 // Graphviz's dot as found when the tests were configured, or empty.
@@ -341,7 +342,44 @@ DotResult RunDot(std::string const& source) {
     DotResult result;
     result.status = std::system(command.c_str());
     result.errors = ReadFile(err);
+    result.output = ReadFile(out);
     return result;
+}
+
+// The label of each node as Graphviz drew it, from `dot -Tplain`: entities
+// read, the label as it stands between its quotes there (a line break as
+// `\n`, a quote as `\"`) when it is not one word.
+std::map<std::string, std::string> DrawnLabels(std::string const& plain) {
+    std::map<std::string, std::string> labels;
+    std::istringstream lines(plain);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string kind;
+        std::string name;
+        std::string number;
+        fields >> kind >> name;
+        if (kind != "node") {
+            continue;
+        }
+        for (int k = 0; k < 4; ++k) {
+            fields >> number;  // the position and the size
+        }
+        fields >> std::ws;
+        std::string label;
+        if (fields.peek() == '"') {
+            fields.get();
+            for (char c = '\0'; fields.get(c) && c != '"';) {
+                label += c;
+                if (c == '\\' && fields.get(c)) {
+                    label += c;
+                }
+            }
+        } else {
+            fields >> label;
+        }
+        labels[name] = label;
+    }
+    return labels;
 }
 
 // Graphviz, where it is installed, reads the picture without a word.
@@ -1186,6 +1224,7 @@ TEST(WriteDotOfTest, ALabelMayHoldLinesQuotesAndAnyByte) {
         {"overlong \xe0\x80\xaf", R"(overlong \\340\\200\\257)"},
         {"cut short \xe2\x82", R"(cut short \\342\\202)"},
         {"broken \xe2\x28\xa1", R"(broken \\342(\\241)"},
+        {"&amp; &#38;", "&amp;amp; &amp;#38;"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -1283,6 +1322,33 @@ TEST(WriteDotTest, NoTwoTextsDrawAlike) {
         auto const [at, fresh] = seen.emplace(LabelOfText(text), text);
         EXPECT_TRUE(fresh) << testing::PrintToString(text) << " draws as "
                            << testing::PrintToString(at->second);
+    }
+}
+
+// Graphviz reads entities in labels, `&amp;` and `&#38;` as `&`: each of
+// these texts is drawn as it is, and so none draws like another.
+TEST(WriteDotTest, GraphvizDrawsEveryAmpersandAsItIs) {
+    if (!HaveDot()) {
+        GTEST_SKIP() << "Graphviz's dot is not installed";
+    }
+    std::vector<std::string> const texts = {"&",    "&amp;",  "&#38;", "&#x26;",
+                                            "&lt;", "a & b;", "&&",    "&amp;amp;"};
+    std::set<std::string> drawn;
+    for (std::string const& text : texts) {
+        SCOPED_TRACE(text);
+        ListaEnc list;
+        list.inserir(7, text);
+        DotResult const read = RunDot(DotOf(list));
+        ASSERT_EQ(read.status, 0) << read.errors;
+        std::string const label = DrawnLabels(read.output)["e0"];
+        EXPECT_EQ(label, "0\\nkey 7\\n\\\"" + text + "\\\"");
+        EXPECT_TRUE(drawn.insert(label).second) << "drawn like another text";
+
+        OwnRing ring({1});
+        std::ostringstream own;
+        writeDotOf(own, ring.first(), &No::prox, &No::ant, [&text](No const&) { return text; });
+        DotResult const ownRead = RunDot(own.str());
+        EXPECT_EQ(DrawnLabels(ownRead.output)["e0"], "0\\n" + text);
     }
 }
 
