@@ -1,10 +1,12 @@
 #include "listaduplaenc_inspect.h"
 
 #include <cstddef>
+#include <cstdlib>
+#include <iostream>
 #include <ostream>
 #include <string>
 
-namespace listaduplaenc {
+LISTADUPLAENC_BEGIN_NAMESPACE
 
 namespace {
 
@@ -139,6 +141,15 @@ void writeDotEnd(std::ostream& out) {
     out << "}\n";
 }
 
+void checkRingBefore(ListaEnc const& list, char const* operation) {
+    std::string const problem = ringProblem(list);
+    if (!problem.empty()) {
+        std::cerr << "listaduplaenc: broken ring before " << operation << ": " << problem
+                  << std::endl;
+        std::abort();
+    }
+}
+
 }  // namespace detail
 
 std::string ringProblem(ListaEnc const& list) {
@@ -175,4 +186,4 @@ bool writeDotFile(std::string const& path, ListaEnc const& list) {
     return detail::writeFile(path, [&list](std::ostream& out) { writeDot(out, list); });
 }
 
-}  // namespace listaduplaenc
+LISTADUPLAENC_END_NAMESPACE

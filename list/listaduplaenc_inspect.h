@@ -45,7 +45,7 @@
 
 #include "listaduplaenc.h"
 
-namespace listaduplaenc {
+LISTADUPLAENC_BEGIN_NAMESPACE
 
 namespace detail {
 template <class T>
@@ -564,6 +564,6 @@ bool writeDotFileOf(std::string const& path, detail::NotDeduced<Node> const* fir
                              [&](std::ostream& out) { writeDotOf<Node>(out, first, next, prev); });
 }
 
-}  // namespace listaduplaenc
+LISTADUPLAENC_END_NAMESPACE
 
 #endif  // LISTADUPLAENC_LISTADUPLAENC_INSPECT_H
