@@ -18,7 +18,9 @@ endfunction()
 if(DEFINED PREFLIGHT)
   run_compiler("${PREFLIGHT}" result output)
   if(NOT result EQUAL 0)
-    message("SKIPPED: ${COMPILER} ${ARGS} cannot build ${PREFLIGHT} here:\n${output}")
+    # The reason on the line after "Skipped", as GoogleTest gives it.
+    message("compile probe: Skipped\n"
+            "no standard library for this target here: ${PREFLIGHT} does not build\n${output}")
     return()
   endif()
 endif()
