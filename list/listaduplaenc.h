@@ -51,14 +51,19 @@
 // and ListUnderflowException work at the global scope as if declared there.
 // Operators and functions a program declares globally for `node` (operator<,
 // operator==, operator<<) are found by std::sort, std::find and
-// std::ostream_iterator<node>, as for a global class. A forward declaration
-// names the namespace, `inline namespace listaduplaenc { class ListaEnc; }`,
-// before or after the include: a bare global `class ListaEnc;` declares
-// another class, and the plain name then becomes ambiguous. A program that
-// has a global `node` (or any of the four) of its own in the same file defines
-// LISTADUPLAENC_NO_GLOBAL_NAMES before including this header: listaduplaenc
-// is then an ordinary namespace, and the program writes listaduplaenc::node
-// and listaduplaenc::ListaEnc. (Its own `node` in another file needs nothing.)
+// std::ostream_iterator<node>, as for a global class.
+//   A forward declaration names the namespace, before or after the include:
+// `inline namespace listaduplaenc { class ListaEnc; }`. A bare global
+// `class ListaEnc;` declares another class (the plain name is then
+// ambiguous), and a namespace first opened without `inline` cannot become
+// inline in this header. Code of one's own added to the namespace opens it
+// with LISTADUPLAENC_BEGIN_NAMESPACE and closes it with
+// LISTADUPLAENC_END_NAMESPACE.
+//   A program with a global `node` (or any of the four) of its own in the
+// same file defines LISTADUPLAENC_NO_GLOBAL_NAMES before including this
+// header: listaduplaenc is then an ordinary namespace, and the program writes
+// listaduplaenc::node and listaduplaenc::ListaEnc. Its own `node` in another
+// file needs nothing.
 //
 // node is a value: copying or assigning a node copies its `key` and `info`
 // only. A copy starts unlinked (null `next` and `prev`); an assignment keeps
