@@ -7,9 +7,7 @@
 #include <new>
 #include <utility>
 
-#include "listaduplaenc_inspect.h"
-
-namespace listaduplaenc {
+LISTADUPLAENC_BEGIN_NAMESPACE
 
 node::node() noexcept : key(0), next(nullptr), prev(nullptr) {}
 
@@ -31,15 +29,6 @@ ListUnderflowException::ListUnderflowException() {
     std::cout << "A lista esta vazia" << std::endl;
 }
 
-void detail::checkRingBefore(ListaEnc const& list, char const* operation) {
-    std::string const problem = ringProblem(list);
-    if (!problem.empty()) {
-        std::cerr << "listaduplaenc: broken ring before " << operation << ": " << problem
-                  << std::endl;
-        std::abort();
-    }
-}
-
 void detail::iteratorMisuse(char const* what) {
     std::cerr << "listaduplaenc: iterator " << what << std::endl;
     std::abort();
@@ -49,7 +38,8 @@ namespace {
 
 // In a checked build, every operation that reads the ring first makes sure
 // that the ring is sound, and ends the process with a report when it is not,
-// instead of looping or crashing later. Otherwise it does nothing.
+// instead of looping or crashing later. Otherwise it does nothing, and the
+// list links without the inspection.
 void checkRing([[maybe_unused]] ListaEnc const& list, [[maybe_unused]] char const* operation) {
 #ifdef LISTADUPLAENC_CHECKED
     detail::checkRingBefore(list, operation);
@@ -115,7 +105,8 @@ void releaseRing(node* first) {
 }
 
 // Drops one list's hold on a header node. The header's `key` counts the lists
-// that reach it; the last one releases the ring and the header node itself.
+// that reach it; when the last one is destroyed, it releases the ring and the
+// header node itself.
 void letGo(node* head) {
     if (head == nullptr) {
         return;
@@ -124,6 +115,16 @@ void letGo(node* head) {
     if (head->key == 0) {
         releaseRing(head->next);
         delete head;
+    }
+}
+
+// Drops one list's hold on a header node without releasing anything: the
+// lists that still share it release it as before; when none does, the header
+// node and its ring are no longer reached by any list, as elements detached
+// by limpar are not.
+void stopSharing(node* head) {
+    if (head != nullptr) {
+        head->key -= 1;
     }
 }
 
@@ -162,6 +163,34 @@ void reportAllocationFailure() {
     std::cerr << "\n[listaenc::inserir(int)]: Erro durante alocacao da area de armazenamento!\n";
 }
 
+// How inserir names itself in the failed assertion's diagnostic: as the list's
+// interface names it, without the namespace that the compiler's own function
+// name would add.
+[[maybe_unused]] constexpr char kInserir[] = "int ListaEnc::inserir(int, std::string)";
+
+}  // namespace
+
+// The failed assertion "false" after an allocation failure, at the line of the
+// check that failed. Where the C library lets the function be named, its own
+// assertion report is raised with kInserir; elsewhere the standard assertion
+// fails (Windows' report names no function). Under NDEBUG there is no
+// assertion, yet the process must end all the same.
+#if defined(NDEBUG)
+#define LISTADUPLAENC_ALLOCATION_ASSERTION() std::abort()
+#elif defined(__GLIBC__)
+#define LISTADUPLAENC_ALLOCATION_ASSERTION() __assert_fail("false", __FILE__, __LINE__, kInserir)
+#elif defined(__APPLE__)
+#define LISTADUPLAENC_ALLOCATION_ASSERTION() __assert_rtn(kInserir, __FILE__, __LINE__, "false")
+#elif defined(__FreeBSD__) || defined(__DragonFly__)
+#define LISTADUPLAENC_ALLOCATION_ASSERTION() __assert(kInserir, __FILE__, __LINE__, "false")
+#elif defined(__ANDROID__)
+#define LISTADUPLAENC_ALLOCATION_ASSERTION() __assert2(__FILE__, __LINE__, kInserir, "false")
+#else
+#define LISTADUPLAENC_ALLOCATION_ASSERTION() assert(false)
+#endif
+
+namespace {
+
 // Unlinks `match` through its own links; its `next` and `prev` stay as they
 // were.
 void unlink(node* match) {
@@ -188,9 +217,8 @@ ListaEnc& ListaEnc::operator=(ListaEnc const& other) noexcept {
         other.head->key += 1;
     }
     checkRing(*this, "operator=");
-    node* previous = head;
+    stopSharing(head);
     head = other.head;
-    letGo(previous);
     return *this;
 }
 
@@ -208,10 +236,7 @@ int ListaEnc::inserir(int key, std::string info) {
         element.reset(new node());
     } catch (std::bad_alloc const&) {
         reportAllocationFailure();
-        assert(false);
-#ifdef NDEBUG
-        std::abort();  // the assertion is compiled out, yet the process must end
-#endif
+        LISTADUPLAENC_ALLOCATION_ASSERTION();
     }
     element->key = key;
     element->info = std::move(info);
@@ -223,10 +248,7 @@ int ListaEnc::inserir(int key, std::string info) {
             head = new node();
         } catch (std::bad_alloc const&) {
             reportAllocationFailure();
-            assert(false);
-#ifdef NDEBUG
-            std::abort();  // the assertion is compiled out, yet the process must end
-#endif
+            LISTADUPLAENC_ALLOCATION_ASSERTION();
         }
         head->key = 1;
         head->next = element.release();
@@ -388,4 +410,4 @@ node* ListaEnc::removerinfo(std::string info) {  // cppcheck-suppress passedByVa
     return removeMatch(*this, BuscaInfo(info), infoIs(info));
 }
 
-}  // namespace listaduplaenc
+LISTADUPLAENC_END_NAMESPACE

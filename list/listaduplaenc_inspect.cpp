@@ -1,10 +1,12 @@
 #include "listaduplaenc_inspect.h"
 
 #include <cstddef>
+#include <cstdlib>
+#include <iostream>
 #include <ostream>
 #include <string>
 
-namespace listaduplaenc {
+LISTADUPLAENC_BEGIN_NAMESPACE
 
 namespace {
 
@@ -163,6 +165,15 @@ void writeDotEnd(std::ostream& out) {
     out << "}\n";
 }
 
+void checkRingBefore(ListaEnc const& list, char const* operation) {
+    std::string const problem = ringProblem(list);
+    if (!problem.empty()) {
+        std::cerr << "listaduplaenc: broken ring before " << operation << ": " << problem
+                  << std::endl;
+        std::abort();
+    }
+}
+
 }  // namespace detail
 
 RingVerdict ringVerdict(ListaEnc const& list) {
@@ -230,4 +241,4 @@ bool writeDotFile(std::string const& path, ListaEnc const& list) {
     return writeDotFile(path, list, Language::english);
 }
 
-}  // namespace listaduplaenc
+LISTADUPLAENC_END_NAMESPACE

@@ -75,7 +75,7 @@
 
 #include "listaduplaenc.h"
 
-namespace listaduplaenc {
+LISTADUPLAENC_BEGIN_NAMESPACE
 
 namespace detail {
 template <class T>
@@ -958,6 +958,6 @@ bool writeDotFileOf(std::string const& path, detail::NotDeduced<Node> const* fir
     });
 }
 
-}  // namespace listaduplaenc
+LISTADUPLAENC_END_NAMESPACE
 
 #endif  // LISTADUPLAENC_LISTADUPLAENC_INSPECT_H

@@ -223,11 +223,13 @@ TEST(ListaEncTest, ACopyOfANeverFilledListSharesNothing) {
 
     ListaEnc assigned;
     AppendKeys(assigned, {7});
+    node* formerHeader = assigned.head;
     assigned = source;
     EXPECT_EQ(assigned.head, nullptr);
     assigned.inserir(2, "2");
     EXPECT_EQ(source.head, nullptr);
     EXPECT_EQ(KeysOf(copy), Keys({1}));
+    ReleaseAbandonedHeader(formerHeader);
 }
 
 TEST(ListaEncTest, AssignmentSharesTheSourceRing) {
@@ -235,12 +237,39 @@ TEST(ListaEncTest, AssignmentSharesTheSourceRing) {
     AppendKeys(source, {1, 2, 3});
     ListaEnc target;
     AppendKeys(target, {8, 9});
+    node* formerHeader = target.head;
     ListaEnc& result = (target = source);
     EXPECT_EQ(&result, &target);
     EXPECT_EQ(target.head, source.head);
     target.inserir(4, "4");
     EXPECT_EQ(KeysOf(source), Keys({1, 2, 3, 4}));
     EXPECT_TRUE(RingIsSound(target));
+    ReleaseAbandonedHeader(formerHeader);
+}
+
+// Assignment does not release what the target reached: an element the caller
+// kept stays as it was, linked to the rest of the former ring, as the
+// elements that limpar detaches do.
+TEST(ListaEncTest, AnElementKeptBeforeAnAssignmentOutlivesIt) {
+    for (Keys const& keys : {Keys{1}, Keys{1, 2, 3}}) {
+        SCOPED_TRACE(testing::PrintToString(keys));
+        ListaEnc a;
+        AppendKeys(a, keys);
+        node* const formerHeader = a.head;
+        node* const kept = a.GetNth(0);
+        node* const last = a.GetNth(static_cast<int>(keys.size()) - 1);
+        ListaEnc b;
+        b.inserir(2, "dois");
+        a = b;
+        EXPECT_EQ(kept->key, 1);
+        EXPECT_EQ(kept->info, "1");
+        EXPECT_EQ(kept->prev, last);
+        EXPECT_EQ(last->next, kept) << "the former ring is still a ring";
+        EXPECT_EQ(formerHeader->next, kept);
+        EXPECT_EQ(KeysOf(a), Keys({2}));
+        EXPECT_TRUE(RingIsSound(a));
+        ReleaseAbandonedHeader(formerHeader);
+    }
 }
 
 TEST(ListaEncTest, SelfAssignmentAndAssignmentBetweenSharersChangeNothing) {

@@ -200,11 +200,12 @@ TEST_F(MemoryTest, DestructionReleasesTheElementsInRingOrderFromTheFirst) {
     EXPECT_EQ(released.size(), elements.size() + 1) << "the elements and the header node";
 }
 
-TEST_F(MemoryTest, AssignmentReleasesARingThatNoOtherListReaches) {
+TEST_F(MemoryTest, AssignmentLetsGoOfTheTargetsRingWithoutReleasingIt) {
     ListaEnc source;
     AppendKeys(source, {1, 2});
     ListaEnc target;
     AppendKeys(target, {7, 8, 9});
+    node* formerHeader = target.head;
     std::vector<node*> former = BlocksOf(target);
     std::vector<node*> shared = BlocksOf(source);
     WatchAll(former);
@@ -213,21 +214,25 @@ TEST_F(MemoryTest, AssignmentReleasesARingThatNoOtherListReaches) {
     }
 
     target = source;
-    EXPECT_TRUE(EachReleased(former, 1));
+    EXPECT_TRUE(EachReleased(former, 0)) << "no list reaches the former ring, nor releases it";
     EXPECT_TRUE(EachReleased(shared, 0));
-
-    ListaEnc stillShared(source);
-    ListaEnc third;
-    AppendKeys(third, {5});
-    stillShared = third;
-    EXPECT_TRUE(EachReleased(shared, 0)) << "two lists still reach the source's ring";
     EXPECT_EQ(KeysOf(target), Keys({1, 2}));
 
+    // The lists that still share a ring keep it, and the last of them to be
+    // destroyed releases it, whatever assignments the others took.
+    auto sharer = std::make_unique<ListaEnc>(source);
     ListaEnc neverFilled;
-    target = neverFilled;
     source = neverFilled;
-    EXPECT_TRUE(EachReleased(shared, 1)) << "the last hold on the ring was dropped";
-    EXPECT_EQ(source.head, nullptr);
+    target = neverFilled;
+    EXPECT_TRUE(EachReleased(shared, 0)) << "one list still reaches the ring";
+    EXPECT_EQ(KeysOf(*sharer), Keys({1, 2}));
+    EXPECT_TRUE(RingIsSound(*sharer));
+    sharer.reset();
+    EXPECT_TRUE(EachReleased(shared, 1)) << "the last list that reached the ring was destroyed";
+
+    EXPECT_TRUE(EachReleased(former, 0));
+    ReleaseAbandonedHeader(formerHeader);  // the former ring is ours
+    EXPECT_TRUE(EachReleased(former, 1));
     alloc::unwatchAll();
 }
 

@@ -57,3 +57,10 @@ void ReleaseDetachedRing(node* anyElement) {
         current = following;
     } while (current != anyElement);
 }
+
+void ReleaseAbandonedHeader(node* header) {
+    if (header != nullptr) {
+        ReleaseDetachedRing(header->next);
+        delete header;
+    }
+}

@@ -28,4 +28,8 @@ testing::AssertionResult RingIsSound(ListaEnc const& list);
 // limpar), starting anywhere on it.
 void ReleaseDetachedRing(node* anyElement);
 
+// Releases a header node that no list reaches any more (the list that had it
+// was assigned another), and the ring it reaches.
+void ReleaseAbandonedHeader(node* header);
+
 #endif  // LISTADUPLAENC_TESTS_RING_CHECK_H

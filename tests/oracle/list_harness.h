@@ -99,8 +99,7 @@ public:
             case 10:
             case 11:
                 what << "list " << h << " = list " << other;
-                *lists_[h] = *lists_[other];
-                model_[h] = model_[other];
+                doAssign(h, other);
                 break;
             case 12:
                 what << "list " << h << " destroyed and made anew";
@@ -294,6 +293,34 @@ private:
             delete e.id;
         }
         elems.clear();
+    }
+
+    // The target lets go of its ring without releasing it: when no other
+    // handle shares it, its header node and elements are left as they were,
+    // reached by no list, and become ours.
+    void doAssign(std::size_t h, std::size_t source) {
+        std::shared_ptr<Ring> const former = model_[h] == model_[source] ? nullptr : model_[h];
+        *lists_[h] = *lists_[source];
+        model_[h] = model_[source];
+        if (!former || former.use_count() > 1) {
+            return;
+        }
+        std::vector<Elem> const& elems = former->elems;
+        auto const n = elems.size();
+        if (former->header->next != (n == 0 ? nullptr : elems[0].id)) {
+            problem_ << "the former ring's header node changed";
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            node const* e = elems[i].id;
+            if (e->key != elems[i].key || e->info != elems[i].info ||
+                e->next != elems[(i + 1) % n].id || e->prev != elems[(i + n - 1) % n].id) {
+                problem_ << "an element of the former ring changed";
+            }
+        }
+        for (Elem const& e : elems) {
+            delete e.id;
+        }
+        delete former->header;
     }
 
     void doPrint(std::size_t h, CoutCapture& out) {
