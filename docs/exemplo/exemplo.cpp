@@ -12,14 +12,14 @@ int main() {
     std::cout << lista.tamanho() << '\n';        // 3
     std::cout << lista.Busca(30) << '\n';        // 1: achou
     std::cout << lista.GetNth(1)->info << '\n';  // trinta
-    node* removido = lista.remover(30);          // desligado, agora e seu
+    node* removido = lista.remover(30);          // desligado, agora é seu
     std::cout << removido->key << '\n';          // 30
     delete removido;
     delete lista.pop();   // o primeiro, 10
     lista.ExibirLista();  // 20
     try {
         lista.GetNth(5);                     // a mensagem sai aqui, ao construir
-    } catch (OutOfBoundsException const&) {  // catch (std::exception&) nao pega
+    } catch (OutOfBoundsException const&) {  // catch (std::exception&) não pega
         std::cout << "fora da lista\n";
     }
 }  // o destrutor libera o 20
