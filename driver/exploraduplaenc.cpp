@@ -2,6 +2,10 @@
 // what each does to the ring. With a file argument, or with standard input
 // that is not a terminal, runs the lines as a script; --sem-desenho prints
 // only the answers; --svg DIR and --html FILE keep a picture of each step.
+// At a terminal, lines are read with libedit (editing, history) where the
+// build found it, and by the plain reader elsewhere.
+#include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +38,10 @@
 #define LISTADUPLAENC_FILENO fileno
 #endif
 
+#ifdef LISTADUPLAENC_LIBEDIT
+#include <editline/readline.h>
+#endif
+
 namespace {
 
 bool isTerminal(std::FILE* stream) {
@@ -58,7 +66,66 @@ bool terminalTakesColour() {
 }
 
 char const kUsage[] =
-    "uso: exploraduplaenc [--sem-desenho] [--svg PASTA] [--dot PASTA] [--html ARQUIVO] [SCRIPT]\n";
+    "uso: exploraduplaenc [--sem-desenho] [--svg PASTA] [--dot PASTA] [--html ARQUIVO] [--] "
+    "[SCRIPT|-]\n";
+
+char const kPrompt[] = "lista> ";
+
+// Reads the lines of a session: from a terminal with the prompt (and, with
+// libedit, line editing and history), or from a script as they are.
+class Reader {
+public:
+    Reader(std::istream& in, bool atTerminal) : in_(in), atTerminal_(atTerminal) {
+#ifdef LISTADUPLAENC_LIBEDIT
+        if (atTerminal_) {
+            // Multibyte input as the user's locale has it, so that typed
+            // accents arrive as the same bytes a script holds; UTF-8 when
+            // the locale is a single-byte one.
+            if (std::setlocale(LC_CTYPE, "") == nullptr || MB_CUR_MAX == 1) {
+                std::setlocale(LC_CTYPE, "C.UTF-8");
+            }
+            using_history();
+        }
+#endif
+    }
+
+    // The next line, or false at the end of the input. At a terminal, the
+    // end of input also ends the prompt's line.
+    bool next(std::string& line) {
+        if (!atTerminal_) {
+            return static_cast<bool>(std::getline(in_, line));
+        }
+#ifdef LISTADUPLAENC_LIBEDIT
+        std::cout.flush();
+        char* const typed = readline(kPrompt);
+        if (typed == nullptr) {
+            std::cout << '\n';
+            return false;
+        }
+        line = typed;
+        std::free(typed);
+        if (line.find_first_not_of(" \t") != std::string::npos) {
+            add_history(line.c_str());
+        }
+        return true;
+#else
+        std::cout << kPrompt << std::flush;
+        if (!std::getline(in_, line)) {
+            std::cout << '\n';
+            return false;
+        }
+        return true;
+#endif
+    }
+
+    bool failed() const {
+        return in_.bad();
+    }
+
+private:
+    std::istream& in_;
+    bool atTerminal_;
+};
 
 int usage() {
     std::cerr << kUsage;
@@ -92,8 +159,17 @@ int main(int argc, char** argv) {
     char const* svgDir = nullptr;
     char const* dotDir = nullptr;
     char const* htmlFile = nullptr;
+    bool optionsEnded = false;
+    int scripts = 0;  // "-", standard input, is one too
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--sem-desenho") == 0) {
+        if (optionsEnded || std::strcmp(argv[i], "-") == 0) {
+            if (scripts++ != 0) {
+                return usage();
+            }
+            path = std::strcmp(argv[i], "-") == 0 ? nullptr : argv[i];
+        } else if (std::strcmp(argv[i], "--") == 0) {
+            optionsEnded = true;
+        } else if (std::strcmp(argv[i], "--sem-desenho") == 0) {
             plain = true;
         } else if (std::strcmp(argv[i], "--svg") == 0 || std::strcmp(argv[i], "--dot") == 0 ||
                    std::strcmp(argv[i], "--html") == 0) {
@@ -106,12 +182,14 @@ int main(int argc, char** argv) {
             ++i;
         } else if (std::strcmp(argv[i], "--ajuda") == 0 || std::strcmp(argv[i], "--help") == 0) {
             std::cout << kUsage
-                      << "Le um comando por linha (ajuda lista os comandos) e desenha o anel.\n";
-            return 0;
-        } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
-            std::cerr << "exploraduplaenc: opcao desconhecida: " << argv[i] << '\n';
+                      << "Lê um comando por linha (ajuda lista os comandos) e desenha o anel; "
+                         "SCRIPT - é a entrada padrão.\n"
+                      << std::flush;
+            return std::cout ? 0 : 1;
+        } else if (argv[i][0] == '-') {
+            std::cerr << "exploraduplaenc: opção desconhecida: " << argv[i] << '\n';
             return usage();
-        } else if (path == nullptr) {
+        } else if (scripts++ == 0) {
             path = argv[i];
         } else {
             return usage();
@@ -121,7 +199,7 @@ int main(int argc, char** argv) {
     if (path != nullptr) {
         file.open(path, std::ios::binary);
         if (!file) {
-            std::cerr << "exploraduplaenc: nao foi possivel ler " << path << '\n';
+            std::cerr << "exploraduplaenc: não foi possível ler " << path << '\n';
             return 1;
         }
     }
@@ -130,6 +208,7 @@ int main(int argc, char** argv) {
     explorer::Options options;
     options.draw = !plain;
     options.echo = !plain && !interactive;
+    options.typed = interactive;
     char const* noColour = std::getenv("NO_COLOR");
     options.colour = !plain && isTerminal(stdout) && (noColour == nullptr || *noColour == '\0') &&
                      terminalTakesColour();
@@ -137,7 +216,7 @@ int main(int argc, char** argv) {
     for (char const* dir : {svgDir, dotDir}) {
         std::error_code error;
         if (dir != nullptr && (std::filesystem::create_directories(dir, error), error)) {
-            std::cerr << "exploraduplaenc: nao foi possivel criar a pasta " << dir << '\n';
+            std::cerr << "exploraduplaenc: não foi possível criar a pasta " << dir << '\n';
             return 1;
         }
     }
@@ -149,13 +228,13 @@ int main(int argc, char** argv) {
     int number = 0;
     int step = 0;
     std::string line;
-    for (;;) {
-        if (interactive) {
-            std::cout << "lista> " << std::flush;
-        }
-        if (!std::getline(in, line)) {
-            break;
-        }
+    Reader reader(in, interactive);
+    if (interactive) {
+        std::cout << explorer::kStartHint;
+    }
+    // Why standard output failed, when it did.
+    int writeError = 0;
+    while (reader.next(line)) {
         ++number;
         // What the step writes is kept for the page as well as shown.
         std::ostringstream captured;
@@ -196,11 +275,15 @@ int main(int argc, char** argv) {
                 picturesFailed = true;
             }
         }
+        if (!std::cout.flush()) {
+            writeError = errno;
+            break;
+        }
         if (session.finished()) {
             break;
         }
     }
-    if (in.bad()) {
+    if (reader.failed()) {
         std::cerr << "exploraduplaenc: erro ao ler a entrada\n";
         allGood = false;
     }
@@ -209,9 +292,21 @@ int main(int argc, char** argv) {
         page << explorer::sessionPage(steps);
         page.close();
         if (!page) {
-            std::cerr << "exploraduplaenc: nao foi possivel escrever " << htmlFile << '\n';
+            std::cerr << "exploraduplaenc: não foi possível escrever " << htmlFile << '\n';
             allGood = false;
         }
+    }
+    if (writeError == 0 && !std::cout.flush()) {
+        writeError = errno;
+    }
+    if (writeError != 0 || !std::cout) {
+        // A reader that closed the pipe wants no more: nothing to say.
+        if (writeError != EPIPE) {
+            std::cerr << "exploraduplaenc: não foi possível escrever a saída"
+                      << (writeError != 0 ? std::string(": ") + std::strerror(writeError) : "")
+                      << '\n';
+        }
+        return 1;
     }
     return allGood && !picturesFailed ? 0 : 1;
 }

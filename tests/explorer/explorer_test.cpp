@@ -105,22 +105,25 @@ TEST(ExplorerTest, ABadLineGetsItsMessageAndChangesNothing) {
     Case const cases[] = {
         {"voar 3", "comando desconhecido: 'voar' (ajuda lista os comandos)", ""},
         {"inserir", "inserir: falta a chave", ""},
-        {"inserir x texto", "inserir: chave invalida: 'x' " + range, ""},
-        {"inserir 2147483648 t", "inserir: chave invalida: '2147483648' " + range, ""},
-        {"inserir -2147483649 t", "inserir: chave invalida: '-2147483649' " + range, ""},
-        {"inserir 1x t", "inserir: chave invalida: '1x' " + range, ""},
+        {"inserir x texto", "inserir: chave inválida: 'x' " + range, ""},
+        {"inserir 2147483648 t", "inserir: chave inválida: '2147483648' " + range, ""},
+        {"inserir -2147483649 t", "inserir: chave inválida: '-2147483649' " + range, ""},
+        {"inserir 1x t", "inserir: chave inválida: '1x' " + range, ""},
         {"remover", "remover: falta a chave", ""},
-        {"remover 1 2", "remover: a chave invalida: '1 2' " + range, ""},
-        {"busca +", "busca: a chave invalida: '+' " + range, ""},
-        {"tamanho 3", "tamanho nao recebe argumento", ""},
-        {"pop agora", "pop nao recebe argumento", ""},
-        {"getnth 3", "getnth: posicao fora da lista: 3",
+        {"remover 1 2", "remover: chave inválida: '1 2' " + range, ""},
+        {"busca +", "busca: chave inválida: '+' " + range, ""},
+        {"tamanho 3", "tamanho não recebe argumento", ""},
+        {"pop agora", "pop não recebe argumento", ""},
+        {"getnth 3", "getnth: não há elemento na posição 3 (a lista tem 3 elementos)",
          "indice maior do que o tamanho da lista\n"},
-        {"ligar 0 next", "ligar: use ligar I next|prev J, com J uma posicao, cabeca ou nulo", ""},
-        {"ligar 5 next 0", "ligar: '5' nao e a posicao de um elemento (0 a 2)", ""},
-        {"ligar 0 lado 1", "ligar: o link e next ou prev, nao 'lado'", ""},
-        {"ligar 0 next 3", "ligar: '3' nao e a posicao de um elemento (0 a 2)", ""},
-        {std::string(5000, 'a'), "linha longa demais (mais de 4096 bytes)", ""},
+        {"ligar 0 next",
+         "ligar: use ligar I next|prev J, com I e J posições ou nomes (e1, e2...), J também "
+         "cabeça ou nulo",
+         ""},
+        {"ligar 5 next 0", "ligar: '5' não é a posição de um elemento (0 a 2)", ""},
+        {"ligar 0 lado 1", "ligar: o link é next ou prev, não 'lado'", ""},
+        {"ligar 0 next 3", "ligar: '3' não é a posição de um elemento (0 a 2)", ""},
+        {std::string(5000, 'a'), "linha longa demais: 5000 bytes, mais de 4096", ""},
         {std::string("inserir 4 a\0b", 13), "a linha tem um byte nulo", ""},
         {"\x1b[2Jlimpa", "comando desconhecido: '\\033[2jlimpa' (ajuda lista os comandos)", ""},
     };
@@ -142,10 +145,11 @@ TEST(ExplorerTest, AnEmptyListRefusesPopAndGetnthWithTheLibrarysMessage) {
     Written const pop = session.run("pop", 0);
     EXPECT_FALSE(pop.ok);
     EXPECT_EQ(pop.out, "A lista esta vazia\n");
-    EXPECT_EQ(pop.err, "exploraduplaenc: pop: a lista esta vazia\n") << "no line number";
+    EXPECT_EQ(pop.err, "exploraduplaenc: pop: a lista está vazia\n") << "no line number";
     Written const nth = session.run("getnth 0", 0);
     EXPECT_FALSE(nth.ok);
-    EXPECT_EQ(nth.err, "exploraduplaenc: getnth: posicao fora da lista: 0\n");
+    EXPECT_EQ(nth.err,
+              "exploraduplaenc: getnth: não há elemento na posição 0 (a lista tem 0 elementos)\n");
 }
 
 TEST(ExplorerTest, ABrokenRingRefusesEveryWalkButCanBeMendedOrEmptied) {
@@ -163,7 +167,8 @@ TEST(ExplorerTest, ABrokenRingRefusesEveryWalkButCanBeMendedOrEmptied) {
         EXPECT_FALSE(w.ok);
         EXPECT_EQ(w.out, "");
         EXPECT_EQ(w.err, "exploraduplaenc: linha 3: " + command +
-                             " recusado, o anel esta quebrado: " + problem + "\n");
+                             (command.rfind("busca", 0) == 0 ? " recusada" : " recusado") +
+                             ", o anel está quebrado: " + problem + "\n");
     }
     EXPECT_EQ(session.run("verificar").out, problem + "\n");
     EXPECT_EQ(session.run("isempty").out, "nao\n");
@@ -180,20 +185,20 @@ TEST(ExplorerTest, DrawsBothDirectionsTheChangedLinksAndTheUnlinkedElement) {
     session.runAll({"inserir 1 um", "inserir 2 dois", "inserir 3 tres"});
     EXPECT_EQ(session.run("remover 2").out,
               "2\n"
-              "  cabeca -> [0]\n"
-              "  next: [0] 1 \"um\" => [1] 3 \"tres\" -> [0]\n"
-              "  prev: [1] 3 \"tres\" => [0] 1 \"um\" -> [1]\n"
-              "  desligado: 2 \"dois\", next -> [1], prev -> [0]\n");
+              "  cabeça -> [0]\n"
+              "  next: [0] e1 1 \"um\" => [1] e3 3 \"tres\" -> [0]\n"
+              "  prev: [1] e3 3 \"tres\" => [0] e1 1 \"um\" -> [1]\n"
+              "  desligado: e2 2 \"dois\", next -> [1], prev -> [0]\n");
     EXPECT_EQ(session.run("ligar 0 next nulo").out,
-              "  cabeca -> [0]\n"
-              "  next: [0] 1 \"um\" => nulo\n"
-              "  prev: [0] 1 \"um\" -> fora do anel (3 \"tres\")\n"
+              "  cabeça -> [0]\n"
+              "  next: [0] e1 1 \"um\" => nulo\n"
+              "  prev: [0] e1 1 \"um\" -> fora do anel (e3 3 \"tres\")\n"
               "  anel quebrado: element 0 (key 1): next is null\n");
     session.runAll({"limpar"});
     EXPECT_EQ(session.run("inserir 7 a\x1b[2Jb\"").out,
-              "  cabeca => [0]\n"
-              "  next: [0] 7 \"a\\033[2Jb\\\"\" => [0]\n"
-              "  prev: [0] 7 \"a\\033[2Jb\\\"\" => [0]\n")
+              "  cabeça => [0]\n"
+              "  next: [0] e4 7 \"a\\033[2Jb\\\"\" => [0]\n"
+              "  prev: [0] e4 7 \"a\\033[2Jb\\\"\" => [0]\n")
         << "a text cannot reach the terminal's control sequences";
 }
 
@@ -208,19 +213,20 @@ TEST(ExplorerTest, ALongRingShowsItsTwoEnds) {
     std::string next = "  next:";
     std::string prev = "  prev:";
     for (int i = 0; i < 10; ++i) {
-        next += " [" + std::to_string(i) + "] " + std::to_string(i) + " \"\" ->";
-        prev += " [" + std::to_string(39 - i) + "] " + std::to_string(39 - i) + " \"\" " +
-                (i == 0 ? "=>" : "->");
+        next += " [" + std::to_string(i) + "] e" + std::to_string(i + 1) + " " + std::to_string(i) +
+                " \"\" ->";
+        prev += " [" + std::to_string(39 - i) + "] e" + std::to_string(40 - i) + " " +
+                std::to_string(39 - i) + " \"\" " + (i == 0 ? "=>" : "->");
     }
     next += " ... (20 elementos) ...";
     prev += " ... (20 elementos) ...";
     for (int i = 30; i < 40; ++i) {
-        next += " [" + std::to_string(i) + "] " + std::to_string(i) + " \"\" " +
-                (i >= 38 ? "=>" : "->");
-        prev += " [" + std::to_string(39 - i) + "] " + std::to_string(39 - i) + " \"\" " +
-                (i == 39 ? "=>" : "->");
+        next += " [" + std::to_string(i) + "] e" + std::to_string(i + 1) + " " + std::to_string(i) +
+                " \"\" " + (i >= 38 ? "=>" : "->");
+        prev += " [" + std::to_string(39 - i) + "] e" + std::to_string(40 - i) + " " +
+                std::to_string(39 - i) + " \"\" " + (i == 39 ? "=>" : "->");
     }
-    EXPECT_EQ(out, "  cabeca -> [0]\n" + next + " [0]\n" + prev + " [39]\n");
+    EXPECT_EQ(out, "  cabeça -> [0]\n" + next + " [0]\n" + prev + " [39]\n");
 }
 
 TEST(ExplorerTest, ColoursOnlyWhenAsked) {
