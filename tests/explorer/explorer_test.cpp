@@ -125,6 +125,15 @@ TEST(ExplorerTest, ABadLineGetsItsMessageAndChangesNothing) {
         {"ligar 0 next 3", "ligar: '3' não é a posição de um elemento (0 a 2)", ""},
         {std::string(5000, 'a'), "linha longa demais: 5000 bytes, mais de 4096", ""},
         {std::string("inserir 4 a\0b", 13), "a linha tem um byte nulo", ""},
+        {"getnth -1", "getnth: a posição deve ser 0 ou mais, não -1", ""},
+        {"getnth 1 2", "getnth: posição inválida: '1 2' " + range, ""},
+        {"getnth", "getnth: falta a posição", ""},
+        {"ajuda x", "ajuda: comando desconhecido: 'x' (ajuda lista os comandos)", ""},
+        {"help inserir remover", "ajuda: use ajuda, ou ajuda COMANDO", ""},
+        {"sair agora", "sair não recebe argumento", ""},
+        {"ligar e9 next 0", "ligar: 'e9' não é o nome de um elemento (e1 a e3)", ""},
+        {"ligar 0 next e0", "ligar: 'e0' não é o nome de um elemento (e1 a e3)", ""},
+        {"ligar ex next 0", "ligar: 'ex' não é o nome de um elemento (e1 a e3)", ""},
         {"\x1b[2Jlimpa", "comando desconhecido: '\\033[2jlimpa' (ajuda lista os comandos)", ""},
     };
     for (Case const& c : cases) {
@@ -138,6 +147,187 @@ TEST(ExplorerTest, ABadLineGetsItsMessageAndChangesNothing) {
         EXPECT_EQ(KeysOf(session.explorer().list()), (std::vector<int>{1, 2, 3}));
         EXPECT_TRUE(RingIsSound(session.explorer().list()));
     }
+}
+
+TEST(ExplorerTest, ARefusedLineWritesNothingButItsMessageEvenWhenDrawing) {
+    for (char const* line : {"ajuda x", "? a b", "sair agora", "tamanho 1", "remover", "voar",
+                             "ligar 0 next 7", "getnth -2"}) {
+        SCOPED_TRACE(line);
+        Session session{explorer::Options()};
+        session.runAll({"inserir 1 um"});
+        Written const w = session.run(line);
+        EXPECT_FALSE(w.ok);
+        EXPECT_EQ(w.out, "");
+        EXPECT_EQ(w.err.rfind("exploraduplaenc: linha 1: ", 0), 0U) << w.err;
+        EXPECT_FALSE(session.explorer().finished());
+    }
+}
+
+TEST(ExplorerTest, BlanksSeparateWordsHoweverManyAndNeverBelongToATextsEnds) {
+    struct Case {
+        char const* line;
+        char const* out;
+    };
+    Case const cases[] = {
+        {"inserir  5 cinco", ""},
+        {"inserir\t6\t\tseis e meio  ", ""},
+        {"  inserir 7", ""},
+        {"exibirlista", "5 6 7 \n"},
+        {"exibirinfo", "cinco seis e meio  \n"},
+        {"buscainfo   seis e meio", "sim\n"},
+        {"busca  6 ", "sim\n"},
+        {"getnth\t1", "6 seis e meio\n"},
+        {"remover  6", "6\n"},
+        {"removerinfo  cinco ", "5\n"},
+        {"tamanho   ", "1\n"},
+    };
+    Session session;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.line);
+        Written const w = session.run(c.line);
+        EXPECT_TRUE(w.ok) << w.err;
+        EXPECT_EQ(w.out, c.out);
+        EXPECT_TRUE(RingIsSound(session.explorer().list()));
+    }
+    EXPECT_EQ(InfosOf(session.explorer().list()), (std::vector<std::string>{""}));
+}
+
+// The help's list of commands: the first word of each line that starts with
+// two blanks.
+std::vector<std::string> CommandsListed(std::string const& help) {
+    std::vector<std::string> names;
+    std::istringstream lines(help);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("  ", 0) == 0) {
+            names.push_back(line.substr(2, line.find(' ', 2) - 2));
+        }
+    }
+    return names;
+}
+
+TEST(ExplorerTest, AjudaListsEveryCommandAndExplainsEachWithAnExampleThatRuns) {
+    Session session;
+    Written const help = session.run("ajuda");
+    ASSERT_TRUE(help.ok);
+    EXPECT_EQ(session.run("help").out, help.out);
+    EXPECT_EQ(session.run("?").out, help.out);
+    EXPECT_EQ(session.run("AJUDA").out, help.out);
+    std::vector<std::string> const names = CommandsListed(help.out);
+    EXPECT_EQ(names.size(), 16U) << help.out;
+    for (std::string const& name : names) {
+        SCOPED_TRACE(name);
+        Written const one = session.run("ajuda " + name);
+        ASSERT_TRUE(one.ok) << one.err;
+        EXPECT_EQ(one.out.rfind(name, 0), 0U) << one.out;
+        EXPECT_NE(one.out.find("\n  escreve: "), std::string::npos) << one.out;
+        std::size_t const example = one.out.find("\n  exemplo: ");
+        ASSERT_NE(example, std::string::npos) << one.out;
+        std::string const line =
+            one.out.substr(example + 12, one.out.find('\n', example + 1) - example - 12);
+        // The example runs as it is written, on a list of three.
+        Session tried;
+        tried.runAll({"inserir 10 dez", "inserir 20 vinte", "inserir 30 trinta"});
+        Written const ran = tried.run(line);
+        EXPECT_TRUE(ran.ok) << line << ": " << ran.err;
+        // ligar's example breaks the ring on purpose.
+        EXPECT_EQ(RingIsSound(tried.explorer().list()), name != "ligar");
+    }
+    EXPECT_EQ(session.run("ajuda help").out, session.run("ajuda ajuda").out);
+    for (char const* leave : {"exit", "quit", "Sair"}) {
+        Session other;
+        EXPECT_TRUE(other.run(leave).ok);
+        EXPECT_TRUE(other.explorer().finished()) << leave;
+    }
+}
+
+TEST(ExplorerTest, ATypedControlCharacterIsRefusedAndNeverBecomesData) {
+    explorer::Options typed = Session::plain();
+    typed.typed = true;
+    Session session(typed);
+    session.runAll({"inserir 1 um"});
+    // The left arrow's escape sequence, and an up arrow alone on the line.
+    for (char const* line : {"inserir 2 do\x1b[Dis", "\x1b[A", "inserir 3 a\x7f"}) {
+        SCOPED_TRACE(line);
+        Written const w = session.run(line, 0);
+        EXPECT_FALSE(w.ok);
+        EXPECT_EQ(w.out, "");
+        EXPECT_NE(w.err.find("a linha tem um caractere de controle"), std::string::npos) << w.err;
+        EXPECT_EQ(w.err.find('\x1b'), std::string::npos) << "the message shows it escaped";
+    }
+    EXPECT_EQ(KeysOf(session.explorer().list()), (std::vector<int>{1}));
+    EXPECT_TRUE(session.run("inserir 4 tab\there").ok) << "a tab is a blank, not a control";
+    Session script;
+    EXPECT_TRUE(script.run("inserir 2 do\x1b[Dis").ok) << "a script's bytes are its own";
+}
+
+TEST(ExplorerTest, AnOverlongLineIsEchoedByItsStartOnly) {
+    explorer::Options options = Session::plain();
+    options.echo = true;
+    Session session(options);
+    Written const w = session.run("inserir 1 " + std::string(5000, 'a'));
+    EXPECT_FALSE(w.ok);
+    EXPECT_EQ(w.out, "> inserir 1 " + std::string(50, 'a') + "... (5010 bytes)\n");
+    // A cut never splits a character: the echo is whole characters.
+    Written const accents = session.run(std::string(59, 'x') + std::string(3000, '\xc3'));
+    EXPECT_EQ(accents.out.find("\\303"), std::string::npos) << accents.out;
+}
+
+TEST(ExplorerTest, AnElementKeepsItsNameAndCanBeLinkedBackByIt) {
+    Session session{explorer::Options()};
+    session.runAll({"inserir 1 um", "inserir 2 dois", "inserir 3 tres"});
+    // Cut element 1 (e2) off: along next, 0 then 2; e2 is only named now.
+    std::string const cut = session.run("ligar 0 next 2").out;
+    EXPECT_EQ(cut,
+              "  cabeça -> [0]\n"
+              "  next: [0] e1 1 \"um\" => [1] e3 3 \"tres\" -> [0]\n"
+              "  prev: [1] e3 3 \"tres\" -> fora do anel (e2 2 \"dois\")\n"
+              "  anel quebrado: " +
+                  listaduplaenc::ringProblem(session.explorer().list()) + "\n");
+    session.runAll(
+        {"ligar 0 next e2", "ligar E2 NEXT e3", "ligar e3 prev cabeça", "ligar e3 prev e2"});
+    EXPECT_TRUE(RingIsSound(session.explorer().list()));
+    EXPECT_EQ(KeysOf(session.explorer().list()), (std::vector<int>{1, 2, 3}));
+    // An element out of the list: its change is shown, named.
+    session.runAll({"pop"});
+    EXPECT_EQ(session.run("ligar e1 next e1").out,
+              "  cabeça -> [0]\n"
+              "  next: [0] e2 2 \"dois\" -> [1] e3 3 \"tres\" -> [0]\n"
+              "  prev: [1] e3 3 \"tres\" -> [0] e2 2 \"dois\" -> [1]\n"
+              "  fora do anel: e1 1 \"um\", next => ele mesmo, prev -> [1]\n");
+    session.runAll({"limpar"});
+    Written const empty = session.run("ligar 0 next 1");
+    EXPECT_EQ(empty.err,
+              "exploraduplaenc: linha 1: ligar: '0' não é a posição de um elemento "
+              "(a lista está vazia)\n");
+    EXPECT_TRUE(session.run("ligar e1 prev e1").ok) << "names still work on an empty list";
+    Written const none = Session().run("ligar e1 next e1");
+    EXPECT_EQ(none.err,
+              "exploraduplaenc: linha 1: ligar: 'e1' não é o nome de um elemento "
+              "(nenhum foi feito ainda)\n");
+}
+
+TEST(ExplorerTest, LimparShowsTheDetachedElementsApartAndASelfLinkAsItself) {
+    Session session{explorer::Options()};
+    session.runAll({"inserir 1 um", "inserir 2 dois", "inserir 3 tres"});
+    EXPECT_EQ(session.run("limpar").out,
+              "  cabeça => nulo (lista vazia)\n"
+              "  limpar desligou 3 elementos: não estão mais na lista, e ela não os libera\n"
+              "    e1 1 \"um\", next -> e2, prev -> e3\n"
+              "    e2 2 \"dois\", next -> e3, prev -> e1\n"
+              "    e3 3 \"tres\", next -> e1, prev -> e2\n");
+    EXPECT_EQ(session.run("tamanho").out, "0\n  cabeça -> nulo (lista vazia)\n")
+        << "shown once, after limpar";
+    session.runAll({"inserir 4 quatro"});
+    EXPECT_EQ(session.run("limpar").out,
+              "  cabeça => nulo (lista vazia)\n"
+              "  limpar desligou 1 elemento: não está mais na lista, e ela não o libera\n"
+              "    e4 4 \"quatro\", next -> ele mesmo, prev -> ele mesmo\n");
+    session.runAll({"inserir 5 cinco"});
+    EXPECT_EQ(session.run("pop").out,
+              "5\n"
+              "  cabeça => nulo (lista vazia)\n"
+              "  desligado: e5 5 \"cinco\", next -> ele mesmo, prev -> ele mesmo\n");
 }
 
 TEST(ExplorerTest, AnEmptyListRefusesPopAndGetnthWithTheLibrarysMessage) {
@@ -227,6 +417,40 @@ TEST(ExplorerTest, ALongRingShowsItsTwoEnds) {
                 std::to_string(39 - i) + " \"\" " + (i == 39 ? "=>" : "->");
     }
     EXPECT_EQ(out, "  cabeça -> [0]\n" + next + " [0]\n" + prev + " [39]\n");
+}
+
+// 32 elements, keys 0 to 31 with empty texts, then `remover 16`: the links
+// that changed and the unlinked element's neighbours stay in sight in both
+// directions, the rest counted.
+TEST(ExplorerTest, ALongRingKeepsWhatChangedInSight) {
+    Session drawing{explorer::Options()};
+    for (int key = 0; key < 32; ++key) {
+        drawing.runAll({"inserir " + std::to_string(key)});
+    }
+    std::string const out = drawing.run("remover 16").out;
+    // Position p after the removal: key p below 16, p + 1 from there on.
+    auto const item = [](int p, bool changed) {
+        int const key = p < 16 ? p : p + 1;
+        return " [" + std::to_string(p) + "] e" + std::to_string(key + 1) + " " +
+               std::to_string(key) + " \"\" " + (changed ? "=>" : "->");
+    };
+    auto const run = [&](int from, int to, int changed) {  // from..to, either way
+        std::string text;
+        for (int p = from;; p += from <= to ? 1 : -1) {
+            text += item(p, p == changed);
+            if (p == to) {
+                return text;
+            }
+        }
+    };
+    std::string const next = "  next:" + run(0, 9, -1) + " ... (4 elementos) ..." +
+                             run(14, 17, 15) + " ... (3 elementos) ..." + run(21, 30, -1) +
+                             " [0]\n";
+    std::string const prev = "  prev:" + run(30, 21, -1) + " ... (3 elementos) ..." +
+                             run(17, 14, 16) + " ... (4 elementos) ..." + run(9, 0, -1) + " [30]\n";
+    EXPECT_EQ(out, "16\n  cabeça -> [0]\n" + next + prev +
+                       "  desligado: e17 16 \"\", next -> [16], prev -> [15]\n");
+    EXPECT_TRUE(RingIsSound(drawing.explorer().list()));
 }
 
 TEST(ExplorerTest, ColoursOnlyWhenAsked) {
