@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -270,13 +271,12 @@ std::vector<std::string> wordsOf(std::string const& text) {
 
 Entry const* entryNamed(std::string const& word) {
     std::string const name = lowered(word);
-    for (Entry const& entry : kCommands) {
-        if (name == entry.name || (entry.aliases[0] != nullptr && name == entry.aliases[0]) ||
-            (entry.aliases[1] != nullptr && name == entry.aliases[1])) {
-            return &entry;
-        }
-    }
-    return nullptr;
+    auto const named = [&name](Entry const& entry) {
+        return name == entry.name || (entry.aliases[0] != nullptr && name == entry.aliases[0]) ||
+               (entry.aliases[1] != nullptr && name == entry.aliases[1]);
+    };
+    auto const* const found = std::find_if(std::begin(kCommands), std::end(kCommands), named);
+    return found == std::end(kCommands) ? nullptr : found;
 }
 
 std::string usageOf(Entry const& entry) {
@@ -297,26 +297,28 @@ std::string helpText() {
     return text;
 }
 
-// `text` in lines of at most 78 bytes (a longer word stays whole), each after
-// `indent`; the first line after `first` instead.
-std::string wrapped(std::string const& first, std::string const& text, std::string const& indent) {
+// `label` and then `text`, in lines of at most 78 bytes (a longer word
+// stays whole), each line after the first indented by four blanks.
+std::string wrapped(char const* label, std::string const& text) {
     constexpr std::size_t kWidth = 78;
+    std::string const indent = "    ";
     std::string out;
-    std::string line = first;
+    std::string line = label;
     for (std::string const& word : wordsOf(text)) {
         if (line.size() > indent.size() && line.size() + 1 + word.size() > kWidth) {
             out += line + "\n";
             line = indent;
+        } else {
+            line += ' ';
         }
-        line += (line.size() > indent.size() || line == first ? " " : "") + word;
+        line += word;
     }
     return out + line + "\n";
 }
 
 std::string helpText(Entry const& entry) {
     std::string text = usageOf(entry) + "\n  " + entry.summary + ".\n" +
-                       wrapped("  escreve:", entry.prints, "    ") + "  exemplo: " + entry.example +
-                       "\n";
+                       wrapped("  escreve:", entry.prints) + "  exemplo: " + entry.example + "\n";
     if (entry.aliases[0] != nullptr) {
         text += "  também: " + std::string(entry.aliases[0]) + ", " + entry.aliases[1] + "\n";
     }

@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #ifdef _WIN32
@@ -63,23 +65,18 @@ int runProgram(std::vector<std::string> const& arguments) {
 
 // A signal's number, and its name for those a program commonly dies of.
 std::string signalName(int signal) {
-    struct Name {
-        int number;
-        char const* name;
-    };
-    static Name const names[] = {
+    static std::pair<int, char const*> const names[] = {
         {SIGABRT, "SIGABRT"}, {SIGFPE, "SIGFPE"},   {SIGILL, "SIGILL"},
         {SIGINT, "SIGINT"},   {SIGSEGV, "SIGSEGV"}, {SIGTERM, "SIGTERM"},
 #ifndef _WIN32
         {SIGKILL, "SIGKILL"}, {SIGBUS, "SIGBUS"},   {SIGPIPE, "SIGPIPE"},
 #endif
     };
-    for (Name const& n : names) {
-        if (n.number == signal) {
-            return std::to_string(signal) + " (" + n.name + ")";
-        }
-    }
-    return std::to_string(signal);
+    auto const* const found =
+        std::find_if(std::begin(names), std::end(names),
+                     [signal](std::pair<int, char const*> const& n) { return n.first == signal; });
+    return std::to_string(signal) +
+           (found == std::end(names) ? std::string() : std::string(" (") + found->second + ")");
 }
 
 std::string readFile(std::filesystem::path const& path) {
