@@ -140,7 +140,7 @@ bool isCommand(std::string const& line) {
 
 std::string dotOf(ListaEnc const& list) {
     std::ostringstream dot;
-    listaduplaenc::writeDot(dot, list);
+    listaduplaenc::writeDot(dot, list, listaduplaenc::Language::portuguese);
     return dot.str();
 }
 
@@ -269,7 +269,7 @@ int main(int argc, char** argv) {
             if (dotDir != nullptr &&
                 !listaduplaenc::writeDotFile(
                     (std::filesystem::path(dotDir) / stepName(step, ".dot")).string(),
-                    session.list())) {
+                    session.list(), listaduplaenc::Language::portuguese)) {
                 std::cerr << "exploraduplaenc: --dot: nao foi possivel escrever em " << dotDir
                           << '\n';
                 picturesFailed = true;

@@ -382,45 +382,20 @@ private:
     std::vector<std::pair<node const*, std::size_t>> byAddress_;
 };
 
-// A byte that is a control character (but a tab) as a backslash
-// and three octal digits.
-void appendVisible(std::string& to, char c) {
-    auto const byte = static_cast<unsigned char>(c);
-    if ((byte < 0x20U && c != '\t') || byte == 0x7fU) {
-        to += '\\';
-        to += static_cast<char>('0' + ((byte >> 6U) & 7U));
-        to += static_cast<char>('0' + ((byte >> 3U) & 7U));
-        to += static_cast<char>('0' + (byte & 7U));
-    } else {
-        to += c;
-    }
-}
-
-// A line or a message as it may be written to a terminal: no byte of it can
-// move the cursor or change the colours.
+// A line or a message as it may be written to a terminal, and a text among
+// others, between quotes: the inspection's escaping, so that no byte reaches
+// the terminal's control sequences.
 std::string visible(std::string const& text) {
-    std::string out;
-    for (char const c : text) {
-        appendVisible(out, c);
-    }
-    return out;
+    return listaduplaenc::terminalText(text);
 }
 
-// A text between quotes, escaped so that no two texts show alike and no
-// byte of it reaches the terminal's control sequences.
-std::string quoted(std::string const& textToShow) {
-    std::string text = "\"";
-    for (char const c : textToShow) {
-        if (c == '"' || c == '\\') {
-            text += '\\';
-            text += c;
-        } else if (c == '\t') {
-            text += "\\011";
-        } else {
-            appendVisible(text, c);
-        }
-    }
-    return text + "\"";
+std::string quoted(std::string const& text) {
+    return listaduplaenc::quotedText(text);
+}
+
+// The inspection's verdict, in the explorer's language; empty when sound.
+std::string problemOf(ListaEnc const& list) {
+    return listaduplaenc::ringProblem(list, listaduplaenc::Language::portuguese);
 }
 
 // What `print` writes to std::cout, kept from it.
@@ -554,7 +529,7 @@ bool Explorer::execute(Entry const& entry, std::vector<std::string> const& words
                        std::string const& text) {
     std::string const name = entry.name;
     if (entry.walks) {
-        std::string const problem = listaduplaenc::ringProblem(list_);
+        std::string const problem = problemOf(list_);
         if (!problem.empty()) {
             return fail(name + (entry.feminine ? " recusada" : " recusado") +
                         ", o anel está quebrado: " + problem);
@@ -652,7 +627,7 @@ bool Explorer::execute(Entry const& entry, std::vector<std::string> const& words
             yesNo(list_.isEmpty());
             return true;
         case Operation::limpar:
-            detached_ = reached(list_, listaduplaenc::ringProblem(list_).empty());
+            detached_ = reached(list_, problemOf(list_).empty());
             list_.limpar();
             return true;
         case Operation::exibirlista:
@@ -676,7 +651,7 @@ bool Explorer::execute(Entry const& entry, std::vector<std::string> const& words
         case Operation::ligar:
             return link(words);
         case Operation::verificar: {
-            std::string const problem = listaduplaenc::ringProblem(list_);
+            std::string const problem = problemOf(list_);
             std::cout << (problem.empty() ? "anel correto" : problem) << '\n';
             return true;
         }
@@ -720,7 +695,7 @@ bool Explorer::link(std::vector<std::string> const& words) {
             "ligar: use ligar I next|prev J, com I e J posições ou nomes (e1, e2...), J também "
             "cabeça ou nulo");
     }
-    std::vector<node const*> const ring = reached(list_, listaduplaenc::ringProblem(list_).empty());
+    std::vector<node const*> const ring = reached(list_, problemOf(list_).empty());
     node* from = nullptr;
     if (!element(words[0], ring, from)) {
         return false;
@@ -742,7 +717,7 @@ bool Explorer::link(std::vector<std::string> const& words) {
 
 void Explorer::draw(Links const& before) const {
     constexpr std::size_t kEnds = 10;  // a long line shows this many at each end
-    std::string const problem = listaduplaenc::ringProblem(list_);
+    std::string const problem = problemOf(list_);
     std::vector<node const*> const elements = reached(list_, problem.empty());
     Positions const positions(elements);
     auto const colour = [&](char const* code, std::string const& text) {

@@ -269,8 +269,12 @@ TEST(ExplorerTest, AnOverlongLineIsEchoedByItsStartOnly) {
     EXPECT_FALSE(w.ok);
     EXPECT_EQ(w.out, "> inserir 1 " + std::string(50, 'a') + "... (5010 bytes)\n");
     // A cut never splits a character: the echo is whole characters.
-    Written const accents = session.run(std::string(59, 'x') + std::string(3000, '\xc3'));
-    EXPECT_EQ(accents.out.find("\\303"), std::string::npos) << accents.out;
+    std::string accented(59, 'x');
+    for (int i = 0; i < 2500; ++i) {
+        accented += "\xc3\xa9";  // é
+    }
+    Written const accents = session.run(accented);
+    EXPECT_EQ(accents.out, "> " + std::string(59, 'x') + "... (5059 bytes)\n") << accents.out;
 }
 
 TEST(ExplorerTest, AnElementKeepsItsNameAndCanBeLinkedBackByIt) {
@@ -283,7 +287,9 @@ TEST(ExplorerTest, AnElementKeepsItsNameAndCanBeLinkedBackByIt) {
               "  next: [0] e1 1 \"um\" => [1] e3 3 \"tres\" -> [0]\n"
               "  prev: [1] e3 3 \"tres\" -> fora do anel (e2 2 \"dois\")\n"
               "  anel quebrado: " +
-                  listaduplaenc::ringProblem(session.explorer().list()) + "\n");
+                  listaduplaenc::ringProblem(session.explorer().list(),
+                                             listaduplaenc::Language::portuguese) +
+                  "\n");
     session.runAll(
         {"ligar 0 next e2", "ligar E2 NEXT e3", "ligar e3 prev cabeça", "ligar e3 prev e2"});
     EXPECT_TRUE(RingIsSound(session.explorer().list()));
@@ -346,9 +352,12 @@ TEST(ExplorerTest, ABrokenRingRefusesEveryWalkButCanBeMendedOrEmptied) {
     Session session;
     session.runAll(
         {"inserir 1 um", "inserir 2 dois", "inserir 3 tres", "inserir 4 quatro", "ligar 2 prev 0"});
-    std::string const problem = listaduplaenc::ringProblem(session.explorer().list());
+    // The explorer speaks Portuguese: the inspection's verdict in its words.
+    std::string const problem =
+        listaduplaenc::ringProblem(session.explorer().list(), listaduplaenc::Language::portuguese);
     ASSERT_EQ(problem,
-              "element 2 (key 3): prev is element 0 (key 1), whose next is element 1 (key 2)");
+              "elemento 2 (chave 3): o prev é o elemento 0 (chave 1), mas o next do elemento 0 é "
+              "o elemento 1 (chave 2)");
     for (char const* line : {"inserir 5 cinco", "remover 3", "removerinfo um", "pop", "busca 1",
                              "buscainfo um", "getnth 0", "tamanho", "exibirlista", "exibirinfo"}) {
         SCOPED_TRACE(line);
@@ -383,7 +392,7 @@ TEST(ExplorerTest, DrawsBothDirectionsTheChangedLinksAndTheUnlinkedElement) {
               "  cabeça -> [0]\n"
               "  next: [0] e1 1 \"um\" => nulo\n"
               "  prev: [0] e1 1 \"um\" -> fora do anel (e3 3 \"tres\")\n"
-              "  anel quebrado: element 0 (key 1): next is null\n");
+              "  anel quebrado: elemento 0 (chave 1): o next é nulo\n");
     session.runAll({"limpar"});
     EXPECT_EQ(session.run("inserir 7 a\x1b[2Jb\"").out,
               "  cabeça => [0]\n"
@@ -451,6 +460,71 @@ TEST(ExplorerTest, ALongRingKeepsWhatChangedInSight) {
     EXPECT_EQ(out, "16\n  cabeça -> [0]\n" + next + prev +
                        "  desligado: e17 16 \"\", next -> [16], prev -> [15]\n");
     EXPECT_TRUE(RingIsSound(drawing.explorer().list()));
+}
+
+// True when `text` holds nothing a terminal reads as a control: no C0 byte
+// but the line feed, no DEL, no C1 control (U+0080 to U+009F, as UTF-8), no
+// byte that is not valid UTF-8 (a terminal may read a lone 0x9b as CSI).
+bool SafeOnATerminal(std::string const& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto const byte = static_cast<unsigned char>(text[i]);
+        if ((byte < 0x20U && byte != '\n') || byte == 0x7fU || byte >= 0xf5U ||
+            (byte >= 0x80U && byte < 0xc2U)) {
+            return false;
+        }
+        if (byte >= 0xc2U) {
+            std::size_t const length = byte < 0xe0U ? 2 : byte < 0xf0U ? 3 : 4;
+            if (byte == 0xc2U && i + 1 < text.size() &&
+                static_cast<unsigned char>(text[i + 1]) < 0xa0U) {
+                return false;  // a C1 control
+            }
+            for (std::size_t k = 1; k < length; ++k) {
+                if (i + k >= text.size() ||
+                    (static_cast<unsigned char>(text[i + k]) & 0xc0U) != 0x80U) {
+                    return false;
+                }
+            }
+            i += length - 1;
+        }
+    }
+    return true;
+}
+
+TEST(ExplorerTest, EveryAnswerShowsControlBytesAndInvalidUtf8Escaped) {
+    struct Case {
+        std::string text;
+        std::string shown;  // in the answers of getnth and exibirinfo
+    };
+    Case const cases[] = {
+        {"\x1b]2;PWNED\x07", "\\033]2;PWNED\\007"},  // retitles the terminal
+        {"a\x1b[2Jb", "a\\033[2Jb"},                 // clears it
+        {"\xc2\x9b"
+         "31m",
+         "\\302\\23331m"},  // CSI as a C1 control
+        {"\x9b"
+         "31m",
+         "\\23331m"},                                      // CSI as a lone byte
+        {"\xff\xc3", "\\377\\303"},                        // not UTF-8
+        {"Jo\xc3\xa3o \"x\" \\", "Jo\xc3\xa3o \"x\" \\"},  // as it is
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.shown);
+        explorer::Options options;
+        options.echo = true;
+        Session session(options);
+        Written const inserted = session.run("inserir 1 " + c.text);
+        EXPECT_TRUE(inserted.ok);
+        EXPECT_EQ(session.explorer().list().head->next->info, c.text) << "the data as typed";
+        Written const nth = session.run("getnth 0");
+        EXPECT_NE(nth.out.find("\n1 " + c.shown + "\n"), std::string::npos) << nth.out;
+        Written const info = session.run("exibirinfo");
+        EXPECT_NE(info.out.find("\n" + c.shown + " \n"), std::string::npos) << info.out;
+        Written const refused = session.run("busca " + c.text);
+        for (Written const* w : {&inserted, &nth, &info, &refused}) {
+            EXPECT_TRUE(SafeOnATerminal(w->out)) << w->out;
+            EXPECT_TRUE(SafeOnATerminal(w->err)) << w->err;
+        }
+    }
 }
 
 TEST(ExplorerTest, ColoursOnlyWhenAsked) {
