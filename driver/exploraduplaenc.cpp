@@ -270,7 +270,7 @@ int main(int argc, char** argv) {
                 !listaduplaenc::writeDotFile(
                     (std::filesystem::path(dotDir) / stepName(step, ".dot")).string(),
                     session.list(), listaduplaenc::Language::portuguese)) {
-                std::cerr << "exploraduplaenc: --dot: nao foi possivel escrever em " << dotDir
+                std::cerr << "exploraduplaenc: --dot: não foi possível escrever em " << dotDir
                           << '\n';
                 picturesFailed = true;
             }
