@@ -109,6 +109,21 @@ tmux_ send-keys -t 0 C-d
 wait_for "FIM DO EXPLORADOR"
 screen | grep -qxF "FIM DO EXPLORADOR" || fail "the end of input left the prompt's line open"
 
+# A script's texts reach the terminal escaped: one that would retitle the
+# terminal, clear it, or start a C1 control sequence (C2 9B) leaves the
+# title and the screen alone and shows the bytes as \ooo.
+script="$(mktemp)"
+trap 'tmux_ kill-server 2>/dev/null || true; rm -f "$script"' EXIT
+printf 'inserir 1 a\033]2;PWNED\007b\ngetnth 0\nexibirinfo\ninserir 2 \033[2J\302\23331m\nexibirinfo\n' >"$script"
+tmux_ kill-session -t 0
+tmux_ -f /dev/null new-session -d -x 160 -y 50 \
+  "env TERM=xterm LANG=C.UTF-8 '$explorer' '$script'; printf 'FIM DO EXPLORADOR\n'; sleep 60"
+wait_for "FIM DO EXPLORADOR"
+wait_for_count '1 a\033]2;PWNED\007b' 1
+wait_for_count 'a\033]2;PWNED\007b \033[2J\302\23331m' 1
+[[ "$(tmux_ display-message -p -t 0 '#{pane_title}')" != *PWNED* ]] || fail "a text retitled the terminal"
+screen | grep -qF "> inserir 1 a" || fail "a text cleared the screen"
+
 # sair ends the explorer too.
 tmux_ kill-session -t 0
 tmux_ -f /dev/null new-session -d -x 160 -y 50 \
