@@ -14,8 +14,7 @@
 namespace explorer {
 
 char const kStartHint[] =
-    "exploraduplaenc: um comando por linha; ajuda (ou ?) lista os comandos, ajuda COMANDO "
-    "explica um, sair termina.\n";
+    "exploraduplaenc: ajuda (ou ?) lista os comandos, ajuda COMANDO explica um, sair termina.\n";
 
 // What a command takes after its name.
 enum class Arguments {
