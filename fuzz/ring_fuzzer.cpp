@@ -227,6 +227,16 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* bytes, std::size_t siz
         (unsound == 0) != listaduplaenc::ringProblemOf(own.data(), &No::prox, &No::ant).empty()) {
         Fail(links, "ringProblemOf without names disagrees");
     }
+    // Given the list's own member names, a ring of one's own is worded as the
+    // list is, in both languages.
+    auto const value = [](No const& e) { return std::to_string(e.valor); };
+    if (!anyToHeader &&
+        (listaduplaenc::ringProblemOf(own.data(), &No::prox, &No::ant, {"next", "prev", "key"},
+                                      value) != problem ||
+         listaduplaenc::ringProblemOf(own.data(), &No::prox, &No::ant, {"next", "prev", "chave"},
+                                      value, listaduplaenc::Language::portuguese) != texto)) {
+        Fail(links, "ringProblemOf with the list's names words it otherwise than ringProblem");
+    }
 
     list.head = nullptr;  // the nodes belong to this function, not to the list
     return 0;

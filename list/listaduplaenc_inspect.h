@@ -610,19 +610,15 @@ public:
     Wording(Words const& words, Name const& name) : words_(words), name_(name) {}
 
     std::string text(RingVerdictOf<Node> const& verdict) const {
-        if (verdict.fault == RingFault::none) {
-            return std::string();
-        }
         RingLinkOf<Node> const& link = verdict.link;
         RingLinkOf<Node> const& partner = verdict.partner;
         bool const pt = words_.portuguese();
-        std::string const next = words_.linkName(RingLink::next);
         switch (verdict.fault) {
             case RingFault::none:
-                break;
+                break;  // nothing to say, and nothing allocated
             case RingFault::headerItself:
-                return pt ? "o " + next + " da cabeça é a própria cabeça"
-                          : "the header node's " + next + " is the header node itself";
+                return pt ? "o " + nextName() + " da cabeça é a própria cabeça"
+                          : "the header node's " + nextName() + " is the header node itself";
             case RingFault::endsAt:
                 return subject(link) + where(link.target);
             case RingFault::leadsBack: {
@@ -631,11 +627,11 @@ public:
                     return subject(link) +
                            (itself ? "o próprio " + element(link.target)
                                    : where(link.target) + ", um elemento anterior") +
-                           ", então, seguindo o " + next + ", nunca se volta ao elemento 0";
+                           ", então, seguindo o " + nextName() + ", nunca se volta ao elemento 0";
                 }
                 return subject(link) + where(link.target) +
                        (itself ? " itself" : ", an earlier element") + ", so the walk along " +
-                       next + " never comes back to element 0";
+                       nextName() + " never comes back to element 0";
             }
             case RingFault::disagrees: {
                 std::string const other = words_.linkName(partner.link);
@@ -651,15 +647,17 @@ public:
             }
             case RingFault::notTheLast:
                 return subject(link) + where(link.target) +
-                       (pt ? ", não o último elemento, o " + element(partner) + ", cujo " + next +
-                                 " é o elemento 0"
-                           : ", not the last element, " + element(partner) + ", whose " + next +
-                                 " is element 0");
+                       (pt ? ", não o último elemento, o " + element(partner) + ", cujo " +
+                                 nextName() + " é o elemento 0"
+                           : ", not the last element, " + element(partner) + ", whose " +
+                                 nextName() + " is element 0");
         }
         return std::string();
     }
 
 private:
+    std::string nextName() const { return words_.linkName(RingLink::next); }
+
     // "element 2 (key 3)", "elemento 2 (chave 3)".
     std::string element(std::size_t position, Node const* e) const {
         return (words_.portuguese() ? "elemento " : "element ") + std::to_string(position) +

@@ -1384,6 +1384,23 @@ TEST(WriteDotFileTest, WritesThePictureToItsOwnFile) {
     writeDotOf(expected, ring.first(), &No::prox, &No::ant, ValorName);
     EXPECT_EQ(ReadFile(own), expected.str());
     EXPECT_TRUE(listaduplaenc::writeDotFileOf(own, ring.first(), &No::prox, &No::ant));
+
+    // In Portuguese, and with a ring's own member names.
+    EXPECT_TRUE(listaduplaenc::writeDotFile(path, broken.list, Language::portuguese));
+    std::ostringstream portugues;
+    listaduplaenc::writeDot(portugues, broken.list, Language::portuguese);
+    EXPECT_EQ(ReadFile(path), portugues.str());
+    RingNames const names = {"prox", "ant", "valor"};
+    auto const valor = [](No const& n) { return std::to_string(n.valor); };
+    EXPECT_TRUE(listaduplaenc::writeDotFileOf(own, ring.first(), &No::prox, &No::ant, names, valor,
+                                              Language::portuguese));
+    std::ostringstream named;
+    writeDotOf(named, ring.first(), &No::prox, &No::ant, names, valor, Language::portuguese);
+    EXPECT_EQ(ReadFile(own), named.str());
+    EXPECT_TRUE(listaduplaenc::writeDotFileOf(own, ring.first(), &No::prox, &No::ant, names));
+    std::ostringstream bare;
+    writeDotOf(bare, ring.first(), &No::prox, &No::ant, names);
+    EXPECT_EQ(ReadFile(own), bare.str());
 }
 
 // Writing can fail after the file was opened: the picture is only known to
@@ -1397,6 +1414,9 @@ TEST(WriteDotFileTest, SaysWhenTheDiskIsFull) {
     EXPECT_FALSE(listaduplaenc::writeDotFile("/dev/full", list));
     OwnRing ring({1});
     EXPECT_FALSE(listaduplaenc::writeDotFileOf("/dev/full", ring.first(), &No::prox, &No::ant));
+    EXPECT_FALSE(listaduplaenc::writeDotFile("/dev/full", list, Language::portuguese));
+    EXPECT_FALSE(listaduplaenc::writeDotFileOf("/dev/full", ring.first(), &No::prox, &No::ant,
+                                               RingNames(), Language::portuguese));
 }
 
 TEST(WriteDotFileTest, SaysWhenTheFileCannotBeWritten) {
