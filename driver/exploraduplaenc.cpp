@@ -39,6 +39,8 @@
 #endif
 
 #ifdef LISTADUPLAENC_LIBEDIT
+#include <poll.h>
+
 #include <editline/readline.h>
 #endif
 
@@ -71,6 +73,134 @@ char const kUsage[] =
 
 char const kPrompt[] = "lista> ";
 
+#ifdef LISTADUPLAENC_LIBEDIT
+// What libedit reads at the prompt: one character a call, as a code point
+// (libedit takes the value as a wide character). An escape sequence of a key
+// that edits the line reaches libedit in a form it reads as that key; every
+// other one (a function key, Page Up, a modified arrow libedit does not know)
+// is dropped whole, so that no part of it becomes data.
+class Keys {
+public:
+    static int next(std::FILE* in) {
+        if (!pending_.empty()) {
+            int const c = static_cast<unsigned char>(pending_.front());
+            pending_.erase(0, 1);
+            return c;
+        }
+        fd_ = LISTADUPLAENC_FILENO(in);
+        for (;;) {
+            int const c = byte(false);
+            if (c != kEscape) {
+                return c < 0x80 ? c : character(c);
+            }
+            if (std::string const key = escaped(); !key.empty()) {
+                pending_ = key.substr(1);
+                return static_cast<unsigned char>(key[0]);
+            }
+        }
+    }
+
+private:
+    static constexpr int kEscape = 0x1b;
+    static constexpr int kQuickly = 50;  // ms: the bytes of one key come together
+
+    // A byte, or -1 at the end of input (or, `quickly`, when none came
+    // within kQuickly).
+    static int byte(bool quickly) {
+        if (quickly) {
+            pollfd ready{fd_, POLLIN, 0};
+            if (poll(&ready, 1, kQuickly) <= 0) {
+                return -1;
+            }
+        }
+        unsigned char b = 0;
+        for (;;) {
+            ssize_t const got = read(fd_, &b, 1);
+            if (got == 1) {
+                return b;
+            }
+            if (got == 0 || errno != EINTR) {
+                return -1;
+            }
+        }
+    }
+
+    // The UTF-8 character that `lead` starts, as its code point; a byte that
+    // starts none stands for itself (as Latin-1).
+    static int character(int lead) {
+        int const length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc2 ? 2 : 1;
+        int code = lead & (0x7f >> length);
+        for (int k = 1; k < length; ++k) {
+            int const c = byte(true);
+            if (c < 0 || (c & 0xc0) != 0x80) {
+                return lead;
+            }
+            code = (code << 6) | (c & 0x3f);
+        }
+        return code;
+    }
+
+    // After an escape: the bytes to hand libedit for that key, or none to
+    // drop it. An escape alone, or before another key (Alt and a letter),
+    // goes as it came.
+    static std::string escaped() {
+        int const kind = byte(true);
+        if (kind != '[' && kind != 'O') {
+            std::string key(1, static_cast<char>(kEscape));
+            if (kind >= 0) {
+                key += static_cast<char>(kind);
+            }
+            return key;
+        }
+        std::string parameters;
+        int final = byte(true);
+        while (kind == '[' && final >= 0x20 && final < 0x40 && parameters.size() < 16) {
+            parameters += static_cast<char>(final);
+            final = byte(true);
+        }
+        std::string arrow = std::string("\x1b[") + static_cast<char>(final);
+        switch (final) {
+            case 'A':
+            case 'B':
+                return arrow;
+            case 'C':
+            case 'D':
+                // Ctrl and an arrow (";5"): a word forward or back.
+                if (parameters.find(";5") != std::string::npos) {
+                    return final == 'C' ? "\x1b"
+                                          "f"
+                                        : "\x1b"
+                                          "b";
+                }
+                return arrow;
+            case 'H':
+                return "\x01";  // Home: the start of the line
+            case 'F':
+                return "\x05";  // End: its end
+            case '~':
+                if (parameters == "1" || parameters == "7") {
+                    return "\x01";
+                }
+                if (parameters == "4" || parameters == "8") {
+                    return "\x05";
+                }
+                if (parameters == "3") {
+                    return "\x1b[3~";  // Delete
+                }
+                return std::string();
+            default:
+                return std::string();
+        }
+    }
+
+    static int fd_;
+    static std::string pending_;
+};
+
+int Keys::fd_ = 0;
+std::string Keys::pending_;
+#endif
+
 // Reads the lines of a session: from a terminal with the prompt (and, with
 // libedit, line editing and history), or from a script as they are.
 class Reader {
@@ -84,6 +214,8 @@ public:
             if (std::setlocale(LC_CTYPE, "") == nullptr || MB_CUR_MAX == 1) {
                 std::setlocale(LC_CTYPE, "C.UTF-8");
             }
+            // Before libedit starts, which using_history does.
+            rl_getc_function = Keys::next;
             using_history();
         }
 #endif

@@ -93,6 +93,16 @@ if [[ "$reader" == libedit ]]; then
   wait_for "lista> getnth 0"
   tmux_ send-keys -t 0 Down Enter
   wait_for 'e6 8 "trinta"'
+  # Keys that do not edit here (function keys, Page Down, Insert) leave no
+  # trace in the line; Shift with an arrow moves as the arrow, End moves to
+  # the end.
+  tmux_ send-keys -t 0 -l "inserir 9 ab"
+  tmux_ send-keys -t 0 Left F5 NPage F12 IC S-Left
+  tmux_ send-keys -t 0 -l "-"
+  tmux_ send-keys -t 0 End
+  tmux_ send-keys -t 0 -l "+"
+  tmux_ send-keys -t 0 Enter
+  wait_for 'e7 9 "-ab+"'
 else
   # What an arrow sends where nothing edits the line is refused, and the list
   # stays as it was.
