@@ -847,6 +847,15 @@ void Explorer::draw(Links const& before) const {
                 e = e->prev;
             }
             line("prev", walk, false, e);
+            // A prev that the command changed and that the walk along prev
+            // does not reach.
+            for (std::size_t at = 0; at < elements.size(); ++at) {
+                if (!seen[at] && changed(elements[at], false)) {
+                    std::cout << "  também mudou: " << position(elements[at]) << " "
+                              << shown(elements[at]) << ", prev " << arrow(elements[at], false)
+                              << " " << where(elements[at]->prev) << "\n";
+                }
+            }
         }
         if (!problem.empty()) {
             std::cout << "  " << colour("1;31", "anel quebrado: " + problem) << "\n";

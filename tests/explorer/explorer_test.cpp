@@ -313,6 +313,19 @@ TEST(ExplorerTest, AnElementKeepsItsNameAndCanBeLinkedBackByIt) {
               "(nenhum foi feito ainda)\n");
 }
 
+TEST(ExplorerTest, AChangedPrevThatThePrevLineDoesNotReachIsShownApart) {
+    Session session{explorer::Options()};
+    session.runAll({"inserir 10 a", "inserir 20 b", "inserir 30 c", "remover 20", "ligar 1 next e2",
+                    "ligar e2 next 0"});
+    // Along next: e1, e3, e2. The walk along prev from element 0's prev (e3)
+    // runs e3, e1 and stops there: e2's own prev is on no line.
+    std::string const out = session.run("ligar e2 prev 1").out;
+    EXPECT_NE(out.find("\n  também mudou: [2] e2 20 \"b\", prev => [1]\n"), std::string::npos)
+        << out;
+    EXPECT_EQ(session.run("verificar").out.find("também"), std::string::npos)
+        << "only when the command changed it";
+}
+
 TEST(ExplorerTest, LimparShowsTheDetachedElementsApartAndASelfLinkAsItself) {
     Session session{explorer::Options()};
     session.runAll({"inserir 1 um", "inserir 2 dois", "inserir 3 tres"});
