@@ -2,6 +2,10 @@
 // what each does to the ring. With a file argument, or with standard input
 // that is not a terminal, runs the lines as a script; --sem-desenho prints
 // only the answers; --svg DIR and --html FILE keep a picture of each step.
+// At a terminal, lines are read with libedit (editing, history) where the
+// build found it, and by the plain reader elsewhere.
+#include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +38,12 @@
 #define LISTADUPLAENC_FILENO fileno
 #endif
 
+#ifdef LISTADUPLAENC_LIBEDIT
+#include <poll.h>
+
+#include <editline/readline.h>
+#endif
+
 namespace {
 
 bool isTerminal(std::FILE* stream) {
@@ -58,7 +68,196 @@ bool terminalTakesColour() {
 }
 
 char const kUsage[] =
-    "uso: exploraduplaenc [--sem-desenho] [--svg PASTA] [--dot PASTA] [--html ARQUIVO] [SCRIPT]\n";
+    "uso: exploraduplaenc [--sem-desenho] [--svg PASTA] [--dot PASTA] [--html ARQUIVO] [--] "
+    "[SCRIPT|-]\n";
+
+char const kPrompt[] = "lista> ";
+
+#ifdef LISTADUPLAENC_LIBEDIT
+// What libedit reads at the prompt: one character a call, as a code point
+// (libedit takes the value as a wide character). An escape sequence of a key
+// that edits the line reaches libedit in a form it reads as that key; every
+// other one (a function key, Page Up, a modified arrow libedit does not know)
+// is dropped whole, so that no part of it becomes data.
+class Keys {
+public:
+    static int next(std::FILE* in) {
+        if (!pending_.empty()) {
+            int const c = static_cast<unsigned char>(pending_.front());
+            pending_.erase(0, 1);
+            return c;
+        }
+        fd_ = LISTADUPLAENC_FILENO(in);
+        for (;;) {
+            int const c = byte(false);
+            if (c != kEscape) {
+                return c < 0x80 ? c : character(c);
+            }
+            if (std::string const key = escaped(); !key.empty()) {
+                pending_ = key.substr(1);
+                return static_cast<unsigned char>(key[0]);
+            }
+        }
+    }
+
+private:
+    static constexpr int kEscape = 0x1b;
+    static constexpr int kQuickly = 50;  // ms: the bytes of one key come together
+
+    // A byte, or -1 at the end of input (or, `quickly`, when none came
+    // within kQuickly).
+    static int byte(bool quickly) {
+        if (quickly) {
+            pollfd ready{fd_, POLLIN, 0};
+            if (poll(&ready, 1, kQuickly) <= 0) {
+                return -1;
+            }
+        }
+        unsigned char b = 0;
+        for (;;) {
+            ssize_t const got = read(fd_, &b, 1);
+            if (got == 1) {
+                return b;
+            }
+            if (got == 0 || errno != EINTR) {
+                return -1;
+            }
+        }
+    }
+
+    // The UTF-8 character that `lead` starts, as its code point; a byte that
+    // starts none stands for itself (as Latin-1).
+    static int character(int lead) {
+        int const length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc2 ? 2 : 1;
+        int code = lead & (0x7f >> length);
+        for (int k = 1; k < length; ++k) {
+            int const c = byte(true);
+            if (c < 0 || (c & 0xc0) != 0x80) {
+                return lead;
+            }
+            code = (code << 6) | (c & 0x3f);
+        }
+        return code;
+    }
+
+    // After an escape: the bytes to hand libedit for that key, or none to
+    // drop it. An escape alone, or before another key (Alt and a letter),
+    // goes as it came.
+    static std::string escaped() {
+        int const kind = byte(true);
+        if (kind != '[' && kind != 'O') {
+            std::string key(1, static_cast<char>(kEscape));
+            if (kind >= 0) {
+                key += static_cast<char>(kind);
+            }
+            return key;
+        }
+        std::string parameters;
+        int final = byte(true);
+        while (kind == '[' && final >= 0x20 && final < 0x40 && parameters.size() < 16) {
+            parameters += static_cast<char>(final);
+            final = byte(true);
+        }
+        std::string arrow = std::string("\x1b[") + static_cast<char>(final);
+        switch (final) {
+            case 'A':
+            case 'B':
+                return arrow;
+            case 'C':
+            case 'D':
+                // Ctrl and an arrow (";5"): a word forward or back.
+                if (parameters.find(";5") != std::string::npos) {
+                    return final == 'C' ? "\x1b"
+                                          "f"
+                                        : "\x1b"
+                                          "b";
+                }
+                return arrow;
+            case 'H':
+                return "\x01";  // Home: the start of the line
+            case 'F':
+                return "\x05";  // End: its end
+            case '~':
+                if (parameters == "1" || parameters == "7") {
+                    return "\x01";
+                }
+                if (parameters == "4" || parameters == "8") {
+                    return "\x05";
+                }
+                if (parameters == "3") {
+                    return "\x1b[3~";  // Delete
+                }
+                return std::string();
+            default:
+                return std::string();
+        }
+    }
+
+    static int fd_;
+    static std::string pending_;
+};
+
+int Keys::fd_ = 0;
+std::string Keys::pending_;
+#endif
+
+// Reads the lines of a session: from a terminal with the prompt (and, with
+// libedit, line editing and history), or from a script as they are.
+class Reader {
+public:
+    Reader(std::istream& in, bool atTerminal) : in_(in), atTerminal_(atTerminal) {
+#ifdef LISTADUPLAENC_LIBEDIT
+        if (atTerminal_) {
+            // Multibyte input as the user's locale has it, so that typed
+            // accents arrive as the same bytes a script holds; UTF-8 when
+            // the locale is a single-byte one.
+            if (std::setlocale(LC_CTYPE, "") == nullptr || MB_CUR_MAX == 1) {
+                std::setlocale(LC_CTYPE, "C.UTF-8");
+            }
+            // Before libedit starts, which using_history does.
+            rl_getc_function = Keys::next;
+            using_history();
+        }
+#endif
+    }
+
+    // The next line, or false at the end of the input. At a terminal, the
+    // end of input also ends the prompt's line.
+    bool next(std::string& line) {
+        if (!atTerminal_) {
+            return static_cast<bool>(std::getline(in_, line));
+        }
+#ifdef LISTADUPLAENC_LIBEDIT
+        std::cout.flush();
+        char* const typed = readline(kPrompt);
+        if (typed == nullptr) {
+            std::cout << '\n';
+            return false;
+        }
+        line = typed;
+        std::free(typed);
+        if (line.find_first_not_of(" \t") != std::string::npos) {
+            add_history(line.c_str());
+        }
+        return true;
+#else
+        std::cout << kPrompt << std::flush;
+        if (!std::getline(in_, line)) {
+            std::cout << '\n';
+            return false;
+        }
+        return true;
+#endif
+    }
+
+    bool failed() const {
+        return in_.bad();
+    }
+
+private:
+    std::istream& in_;
+    bool atTerminal_;
+};
 
 int usage() {
     std::cerr << kUsage;
@@ -73,7 +272,7 @@ bool isCommand(std::string const& line) {
 
 std::string dotOf(ListaEnc const& list) {
     std::ostringstream dot;
-    listaduplaenc::writeDot(dot, list);
+    listaduplaenc::writeDot(dot, list, listaduplaenc::Language::portuguese);
     return dot.str();
 }
 
@@ -92,8 +291,17 @@ int main(int argc, char** argv) {
     char const* svgDir = nullptr;
     char const* dotDir = nullptr;
     char const* htmlFile = nullptr;
+    bool optionsEnded = false;
+    int scripts = 0;  // "-", standard input, is one too
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--sem-desenho") == 0) {
+        if (optionsEnded || std::strcmp(argv[i], "-") == 0) {
+            if (scripts++ != 0) {
+                return usage();
+            }
+            path = std::strcmp(argv[i], "-") == 0 ? nullptr : argv[i];
+        } else if (std::strcmp(argv[i], "--") == 0) {
+            optionsEnded = true;
+        } else if (std::strcmp(argv[i], "--sem-desenho") == 0) {
             plain = true;
         } else if (std::strcmp(argv[i], "--svg") == 0 || std::strcmp(argv[i], "--dot") == 0 ||
                    std::strcmp(argv[i], "--html") == 0) {
@@ -106,12 +314,14 @@ int main(int argc, char** argv) {
             ++i;
         } else if (std::strcmp(argv[i], "--ajuda") == 0 || std::strcmp(argv[i], "--help") == 0) {
             std::cout << kUsage
-                      << "Le um comando por linha (ajuda lista os comandos) e desenha o anel.\n";
-            return 0;
-        } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
-            std::cerr << "exploraduplaenc: opcao desconhecida: " << argv[i] << '\n';
+                      << "Lê um comando por linha (ajuda lista os comandos) e desenha o anel; "
+                         "SCRIPT - é a entrada padrão.\n"
+                      << std::flush;
+            return std::cout ? 0 : 1;
+        } else if (argv[i][0] == '-') {
+            std::cerr << "exploraduplaenc: opção desconhecida: " << argv[i] << '\n';
             return usage();
-        } else if (path == nullptr) {
+        } else if (scripts++ == 0) {
             path = argv[i];
         } else {
             return usage();
@@ -121,7 +331,7 @@ int main(int argc, char** argv) {
     if (path != nullptr) {
         file.open(path, std::ios::binary);
         if (!file) {
-            std::cerr << "exploraduplaenc: nao foi possivel ler " << path << '\n';
+            std::cerr << "exploraduplaenc: não foi possível ler " << path << '\n';
             return 1;
         }
     }
@@ -130,6 +340,7 @@ int main(int argc, char** argv) {
     explorer::Options options;
     options.draw = !plain;
     options.echo = !plain && !interactive;
+    options.typed = interactive;
     char const* noColour = std::getenv("NO_COLOR");
     options.colour = !plain && isTerminal(stdout) && (noColour == nullptr || *noColour == '\0') &&
                      terminalTakesColour();
@@ -137,7 +348,7 @@ int main(int argc, char** argv) {
     for (char const* dir : {svgDir, dotDir}) {
         std::error_code error;
         if (dir != nullptr && (std::filesystem::create_directories(dir, error), error)) {
-            std::cerr << "exploraduplaenc: nao foi possivel criar a pasta " << dir << '\n';
+            std::cerr << "exploraduplaenc: não foi possível criar a pasta " << dir << '\n';
             return 1;
         }
     }
@@ -149,13 +360,13 @@ int main(int argc, char** argv) {
     int number = 0;
     int step = 0;
     std::string line;
-    for (;;) {
-        if (interactive) {
-            std::cout << "lista> " << std::flush;
-        }
-        if (!std::getline(in, line)) {
-            break;
-        }
+    Reader reader(in, interactive);
+    if (interactive) {
+        std::cout << explorer::kStartHint;
+    }
+    // Why standard output failed, when it did.
+    int writeError = 0;
+    while (reader.next(line)) {
         ++number;
         // What the step writes is kept for the page as well as shown.
         std::ostringstream captured;
@@ -190,17 +401,21 @@ int main(int argc, char** argv) {
             if (dotDir != nullptr &&
                 !listaduplaenc::writeDotFile(
                     (std::filesystem::path(dotDir) / stepName(step, ".dot")).string(),
-                    session.list())) {
-                std::cerr << "exploraduplaenc: --dot: nao foi possivel escrever em " << dotDir
+                    session.list(), listaduplaenc::Language::portuguese)) {
+                std::cerr << "exploraduplaenc: --dot: não foi possível escrever em " << dotDir
                           << '\n';
                 picturesFailed = true;
             }
+        }
+        if (!std::cout.flush()) {
+            writeError = errno;
+            break;
         }
         if (session.finished()) {
             break;
         }
     }
-    if (in.bad()) {
+    if (reader.failed()) {
         std::cerr << "exploraduplaenc: erro ao ler a entrada\n";
         allGood = false;
     }
@@ -209,9 +424,21 @@ int main(int argc, char** argv) {
         page << explorer::sessionPage(steps);
         page.close();
         if (!page) {
-            std::cerr << "exploraduplaenc: nao foi possivel escrever " << htmlFile << '\n';
+            std::cerr << "exploraduplaenc: não foi possível escrever " << htmlFile << '\n';
             allGood = false;
         }
+    }
+    if (writeError == 0 && !std::cout.flush()) {
+        writeError = errno;
+    }
+    if (writeError != 0 || !std::cout) {
+        // A reader that closed the pipe wants no more: nothing to say.
+        if (writeError != EPIPE) {
+            std::cerr << "exploraduplaenc: não foi possível escrever a saída"
+                      << (writeError != 0 ? std::string(": ") + std::strerror(writeError) : "")
+                      << '\n';
+        }
+        return 1;
     }
     return allGood && !picturesFailed ? 0 : 1;
 }

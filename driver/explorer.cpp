@@ -1,39 +1,326 @@
 #include "explorer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <iostream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <system_error>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "listaduplaenc_inspect.h"
 
 namespace explorer {
 
+char const kStartHint[] =
+    "exploraduplaenc: ajuda (ou ?) lista os comandos, ajuda COMANDO explica um, sair termina.\n";
+
+// What a command takes after its name.
+enum class Arguments {
+    none,        // nothing
+    key,         // K, one integer
+    position,    // I, one integer from 0
+    text,        // TEXTO, the rest of the line
+    keyAndText,  // K TEXTO
+    link,        // I next|prev J
+    command,     // an optional command name
+};
+
+// What a command does, for the dispatch.
+enum class Operation {
+    inserir,
+    remover,
+    removerinfo,
+    pop,
+    busca,
+    buscainfo,
+    getnth,
+    tamanho,
+    isempty,
+    limpar,
+    exibirlista,
+    exibirinfo,
+    ligar,
+    verificar,
+    ajuda,
+    sair,
+};
+
+struct Explorer::Entry {
+    char const* name;
+    char const* aliases[2];  // other names, or null
+    Operation operation;
+    Arguments arguments;
+    char const* syntax;   // its arguments as the help shows them
+    bool walks;           // walks the ring, so it is refused while the ring is broken
+    bool feminine;        // "busca recusada", "tamanho recusado"
+    char const* summary;  // one line in the list of commands
+    char const* prints;   // what it writes, for `ajuda COMANDO`
+    char const* example;
+};
+
 namespace {
 
-constexpr std::size_t kLongestLine = 4096;
+using Entry = Explorer::Entry;
 
-char const kHelp[] =
-    "comandos (maiusculas ou minusculas):\n"
-    "  inserir K TEXTO      acrescenta um elemento de chave K (TEXTO: o resto da linha)\n"
-    "  remover K            desliga o elemento de chave K e mostra sua chave\n"
-    "  removerinfo TEXTO    desliga o elemento de texto TEXTO\n"
-    "  pop                  desliga o primeiro elemento\n"
-    "  busca K | buscainfo TEXTO   sim ou nao\n"
-    "  getnth I             a chave e o texto da posicao I (a partir de 0)\n"
-    "  tamanho | isempty | limpar | exibirlista | exibirinfo\n"
-    "  ligar I next|prev J  aponta o next ou o prev do elemento I para o elemento J,\n"
-    "                       para a cabeca (cabeca) ou para nulo (nulo)\n"
-    "  verificar            diz o que ringProblem acha do anel\n"
-    "  ajuda | sair         # comeca um comentario\n";
+// The commands: the list `ajuda` shows, in its order.
+Entry const kCommands[] = {
+    {"inserir",
+     {nullptr, nullptr},
+     Operation::inserir,
+     Arguments::keyAndText,
+     "K TEXTO",
+     true,
+     false,
+     "acrescenta no fim um elemento de chave K e texto TEXTO",
+     "nada; o desenho mostra o elemento novo, com o seu nome (e1, e2...). K é um inteiro de "
+     "-2147483648 a 2147483647; TEXTO é o resto da linha e pode ser vazio.",
+     "inserir 10 dez"},
+    {"remover",
+     {nullptr, nullptr},
+     Operation::remover,
+     Arguments::key,
+     "K",
+     true,
+     false,
+     "desliga o elemento de chave K",
+     "a chave do elemento desligado, ou nenhum quando nenhum elemento tem a chave K; o desenho "
+     "mostra o elemento desligado à parte, com os links que ele ainda guarda.",
+     "remover 10"},
+    {"removerinfo",
+     {nullptr, nullptr},
+     Operation::removerinfo,
+     Arguments::text,
+     "TEXTO",
+     true,
+     false,
+     "desliga o elemento de texto TEXTO",
+     "a chave do elemento desligado, ou nenhum quando nenhum elemento tem o texto TEXTO; o "
+     "desenho mostra o elemento desligado à parte.",
+     "removerinfo dez"},
+    {"pop",
+     {nullptr, nullptr},
+     Operation::pop,
+     Arguments::none,
+     "",
+     true,
+     false,
+     "desliga o primeiro elemento",
+     "a chave do elemento desligado; numa lista vazia, a mensagem da lista (A lista esta "
+     "vazia), e a linha é recusada.",
+     "pop"},
+    {"busca",
+     {nullptr, nullptr},
+     Operation::busca,
+     Arguments::key,
+     "K",
+     true,
+     true,
+     "diz se algum elemento tem a chave K",
+     "sim ou nao.",
+     "busca 10"},
+    {"buscainfo",
+     {nullptr, nullptr},
+     Operation::buscainfo,
+     Arguments::text,
+     "TEXTO",
+     true,
+     true,
+     "diz se algum elemento tem o texto TEXTO",
+     "sim ou nao.",
+     "buscainfo dez"},
+    {"getnth",
+     {nullptr, nullptr},
+     Operation::getnth,
+     Arguments::position,
+     "I",
+     true,
+     false,
+     "mostra o elemento da posição I (a primeira é 0)",
+     "a chave e o texto do elemento; além do último, a mensagem da lista (indice maior do que "
+     "o tamanho da lista), e a linha é recusada.",
+     "getnth 0"},
+    {"tamanho",
+     {nullptr, nullptr},
+     Operation::tamanho,
+     Arguments::none,
+     "",
+     true,
+     false,
+     "conta os elementos",
+     "o número de elementos.",
+     "tamanho"},
+    {"isempty",
+     {nullptr, nullptr},
+     Operation::isempty,
+     Arguments::none,
+     "",
+     false,
+     false,
+     "diz se a lista está vazia",
+     "sim ou nao.",
+     "isempty"},
+    {"limpar",
+     {nullptr, nullptr},
+     Operation::limpar,
+     Arguments::none,
+     "",
+     false,
+     false,
+     "desliga todos os elementos de uma vez",
+     "nada; o desenho mostra os elementos desligados à parte: não estão mais na lista, e ela "
+     "não os libera.",
+     "limpar"},
+    {"exibirlista",
+     {nullptr, nullptr},
+     Operation::exibirlista,
+     Arguments::none,
+     "",
+     true,
+     false,
+     "escreve as chaves",
+     "as chaves em ordem, cada uma seguida de um espaço.",
+     "exibirlista"},
+    {"exibirinfo",
+     {nullptr, nullptr},
+     Operation::exibirinfo,
+     Arguments::none,
+     "",
+     true,
+     false,
+     "escreve os textos",
+     "os textos em ordem, cada um seguido de um espaço.",
+     "exibirinfo"},
+    {"ligar",
+     {nullptr, nullptr},
+     Operation::ligar,
+     Arguments::link,
+     "I next|prev J",
+     false,
+     false,
+     "aponta o next ou o prev do elemento I para J",
+     "nada; o desenho marca o link mudado com =>. I é a posição de um elemento (0 a partir do "
+     "primeiro, seguindo next) ou o seu nome (e1, e2...); J também, ou cabeça, ou nulo. "
+     "Enquanto o anel estiver quebrado, as operações que o percorrem são recusadas.",
+     "ligar 1 next 0"},
+    {"verificar",
+     {nullptr, nullptr},
+     Operation::verificar,
+     Arguments::none,
+     "",
+     false,
+     false,
+     "diz o que a inspeção acha do anel",
+     "anel correto, ou qual link quebra o anel e para onde ele aponta.",
+     "verificar"},
+    {"ajuda",
+     {"help", "?"},
+     Operation::ajuda,
+     Arguments::command,
+     "[COMANDO]",
+     false,
+     true,
+     "lista os comandos, ou explica um",
+     "esta lista; com um comando, a sua forma, o que ele escreve e um exemplo.",
+     "ajuda inserir"},
+    {"sair",
+     {"exit", "quit"},
+     Operation::sair,
+     Arguments::none,
+     "",
+     false,
+     false,
+     "termina",
+     "nada.",
+     "sair"},
+};
 
+char const kBlanks[] = " \t";
+char const kRange[] = " (um inteiro de -2147483648 a 2147483647)";
+
+// ASCII letters in lower case; every other byte as it is.
 std::string lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    return text;
+}
+
+std::string trimmed(std::string const& text) {
+    std::size_t const first = text.find_first_not_of(kBlanks);
+    if (first == std::string::npos) {
+        return std::string();
+    }
+    std::size_t const last = text.find_last_not_of(kBlanks);
+    return text.substr(first, last - first + 1);
+}
+
+// The words of `text`, separated by any run of blanks.
+std::vector<std::string> wordsOf(std::string const& text) {
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while ((at = text.find_first_not_of(kBlanks, at)) != std::string::npos) {
+        std::size_t const end = text.find_first_of(kBlanks, at);
+        words.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
+Entry const* entryNamed(std::string const& word) {
+    std::string const name = lowered(word);
+    auto const named = [&name](Entry const& entry) {
+        return name == entry.name || (entry.aliases[0] != nullptr && name == entry.aliases[0]) ||
+               (entry.aliases[1] != nullptr && name == entry.aliases[1]);
+    };
+    auto const* const found = std::find_if(std::begin(kCommands), std::end(kCommands), named);
+    return found == std::end(kCommands) ? nullptr : found;
+}
+
+std::string usageOf(Entry const& entry) {
+    return std::string(entry.name) + (*entry.syntax != '\0' ? " " : "") + entry.syntax;
+}
+
+std::string helpText() {
+    std::string text = "comandos (em maiúsculas ou minúsculas; ajuda COMANDO explica um):\n";
+    for (Entry const& entry : kCommands) {
+        std::string const usage = usageOf(entry);
+        text += "  " + usage + std::string(usage.size() < 22 ? 22 - usage.size() : 1, ' ') +
+                entry.summary + "\n";
+    }
+    text +=
+        "As palavras se separam por espaços; TEXTO é o resto da linha; # começa um\n"
+        "comentário. help e ? são ajuda; exit e quit são sair. Cada elemento tem um\n"
+        "nome que fica (e1, e2...): o desenho o mostra, e ligar o aceita.\n";
+    return text;
+}
+
+// `label` and then `text`, in lines of at most 78 bytes (a longer word
+// stays whole), each line after the first indented by four blanks.
+std::string wrapped(char const* label, std::string const& text) {
+    constexpr std::size_t kWidth = 78;
+    std::string const indent = "    ";
+    std::string out;
+    std::string line = label;
+    for (std::string const& word : wordsOf(text)) {
+        if (line.size() > indent.size() && line.size() + 1 + word.size() > kWidth) {
+            out += line + "\n";
+            line = indent;
+        } else {
+            line += ' ';
+        }
+        line += word;
+    }
+    return out + line + "\n";
+}
+
+std::string helpText(Entry const& entry) {
+    std::string text = usageOf(entry) + "\n  " + entry.summary + ".\n" +
+                       wrapped("  escreve:", entry.prints) + "  exemplo: " + entry.example + "\n";
+    if (entry.aliases[0] != nullptr) {
+        text += "  também: " + std::string(entry.aliases[0]) + ", " + entry.aliases[1] + "\n";
+    }
     return text;
 }
 
@@ -94,46 +381,56 @@ private:
     std::vector<std::pair<node const*, std::size_t>> byAddress_;
 };
 
-// A byte that is a control character (but a tab) as a backslash and three
-// octal digits.
-void appendVisible(std::string& to, char c) {
-    auto const byte = static_cast<unsigned char>(c);
-    if ((byte < 0x20U && c != '\t') || byte == 0x7fU) {
-        to += '\\';
-        to += static_cast<char>('0' + ((byte >> 6U) & 7U));
-        to += static_cast<char>('0' + ((byte >> 3U) & 7U));
-        to += static_cast<char>('0' + (byte & 7U));
-    } else {
-        to += c;
-    }
-}
-
-// A line or a message as it may be written to a terminal: no byte of it can
-// move the cursor or change the colours.
+// A line or a message as it may be written to a terminal, and a text among
+// others, between quotes: the inspection's escaping, so that no byte reaches
+// the terminal's control sequences.
 std::string visible(std::string const& text) {
-    std::string out;
-    for (char const c : text) {
-        appendVisible(out, c);
-    }
-    return out;
+    return listaduplaenc::terminalText(text);
 }
 
-// An element as the drawing shows it: its key and its text between quotes,
-// with quotes, backslashes and control characters escaped, so that no text
-// can move the cursor or change the terminal's colours.
-std::string shown(node const* e) {
-    std::string text = std::to_string(e->key) + " \"";
-    for (char const c : e->info) {
-        if (c == '"' || c == '\\') {
-            text += '\\';
-            text += c;
-        } else if (c == '\t') {
-            text += "\\011";
-        } else {
-            appendVisible(text, c);
-        }
+std::string quoted(std::string const& text) {
+    return listaduplaenc::quotedText(text);
+}
+
+// The inspection's verdict, in the explorer's language; empty when sound.
+std::string problemOf(ListaEnc const& list) {
+    return listaduplaenc::ringProblem(list, listaduplaenc::Language::portuguese);
+}
+
+// What `print` writes to std::cout, kept from it.
+template <class Print>
+std::string printedBy(Print const& print) {
+    struct Restore {
+        std::streambuf* saved;
+        ~Restore() { std::cout.rdbuf(saved); }
+    };
+    std::ostringstream printed;
+    Restore const restore{std::cout.rdbuf(printed.rdbuf())};
+    print();
+    return printed.str();
+}
+
+// Whether a typed line holds a control character: a tab aside, what a
+// special key sends.
+bool hasControl(std::string const& line) {
+    return std::any_of(line.begin(), line.end(), [](char c) {
+        auto const byte = static_cast<unsigned char>(c);
+        return (byte < 0x20U && c != '\t') || byte == 0x7fU;
+    });
+}
+
+// The start of an overlong line, cut at a character's start, for its echo.
+std::string startOf(std::string const& line) {
+    constexpr std::size_t kShown = 60;
+    std::size_t end = kShown;
+    while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xc0U) == 0x80U) {
+        --end;
     }
-    return text + "\"";
+    return line.substr(0, end);
+}
+
+std::string elementCount(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " elemento" : " elementos");
 }
 
 }  // namespace
@@ -148,7 +445,7 @@ Explorer::~Explorer() {
     }
 }
 
-bool Explorer::fail(std::string const& message) {
+bool Explorer::fail(std::string const& message) const {
     std::cout.flush();
     std::cerr << "exploraduplaenc: ";
     if (lineNumber_ > 0) {
@@ -163,6 +460,11 @@ void Explorer::adopt(node* e) {
     owned_.emplace_back(e);
 }
 
+std::string Explorer::nameOf(node const* e) const {
+    auto const at = ownedAt_.find(e);
+    return at == ownedAt_.end() ? std::string() : "e" + std::to_string(at->second + 1);
+}
+
 Explorer::Links Explorer::snapshot() const {
     Links links;
     links.elements.reserve(owned_.size());
@@ -174,67 +476,102 @@ Explorer::Links Explorer::snapshot() const {
     return links;
 }
 
-bool Explorer::refuseIfBroken(std::string const& command) {
-    std::string const problem = listaduplaenc::ringProblem(list_);
-    if (problem.empty()) {
-        return false;
-    }
-    fail(command + " recusado, o anel esta quebrado: " + problem);
-    return true;
-}
-
 bool Explorer::run(std::string const& raw, int lineNumber) {
     lineNumber_ = lineNumber;
     std::string line = raw;
     if (!line.empty() && line.back() == '\r') {
         line.pop_back();
     }
+    bool const overlong = line.size() > kLongestLine;
     if (options_.echo && !line.empty()) {
-        std::cout << "> " << visible(line) << '\n';
+        std::cout << "> "
+                  << (overlong ? visible(startOf(line)) + "... (" + std::to_string(line.size()) +
+                                     " bytes)"
+                               : visible(line))
+                  << '\n';
     }
-    if (line.size() > kLongestLine) {
-        return fail("linha longa demais (mais de " + std::to_string(kLongestLine) + " bytes)");
+    if (overlong) {
+        return fail("linha longa demais: " + std::to_string(line.size()) + " bytes, mais de " +
+                    std::to_string(kLongestLine));
     }
     if (line.find('\0') != std::string::npos) {
         return fail("a linha tem um byte nulo");
     }
-    std::size_t const start = line.find_first_not_of(" \t");
+    if (options_.typed && hasControl(line)) {
+        return fail("a linha tem um caractere de controle (uma seta ou outra tecla especial?): " +
+                    visible(line) + "; nada foi feito");
+    }
+    std::size_t const start = line.find_first_not_of(kBlanks);
     if (start == std::string::npos || line[start] == '#') {
         return true;
     }
-    std::size_t const blank = line.find_first_of(" \t", start);
-    std::string const command = lowered(line.substr(start, blank - start));
-    std::string const argument = blank == std::string::npos ? "" : line.substr(blank + 1);
+    std::size_t const blank = line.find_first_of(kBlanks, start);
+    std::string const word = line.substr(start, blank - start);
+    std::string const rest = blank == std::string::npos ? "" : line.substr(blank);
+    Entry const* const entry = entryNamed(word);
+    if (entry == nullptr) {
+        return fail("comando desconhecido: '" + lowered(word) + "' (ajuda lista os comandos)");
+    }
     Links const before = options_.draw ? snapshot() : Links();
     removed_ = nullptr;
-    bool const ok = execute({command, argument});
-    if (ok && options_.draw && !finished_ && command != "ajuda") {
-        draw(before, removed_);
+    detached_.clear();
+    bool const ok = execute(*entry, wordsOf(rest), trimmed(rest));
+    if (ok && options_.draw && entry->operation != Operation::ajuda &&
+        entry->operation != Operation::sair) {
+        draw(before);
     }
     std::cout.flush();
     return ok;
 }
 
-bool Explorer::execute(Command const& line) {
-    std::string const& command = line.name;
-    std::string const& argument = line.argument;
-    // Commands that take no argument refuse one.
-    auto const noArgument = [&]() {
-        if (argument.find_first_not_of(" \t") != std::string::npos) {
-            fail(command + " nao recebe argumento");
-            return false;
+bool Explorer::execute(Entry const& entry, std::vector<std::string> const& words,
+                       std::string const& text) {
+    std::string const name = entry.name;
+    if (entry.walks) {
+        std::string const problem = problemOf(list_);
+        if (!problem.empty()) {
+            return fail(name + (entry.feminine ? " recusada" : " recusado") +
+                        ", o anel está quebrado: " + problem);
         }
-        return true;
-    };
-    // A key or position: the whole argument, blanks around it aside, as one
-    // integer.
-    auto const number = [&](char const* what, int& value) {
-        std::size_t const first = argument.find_first_not_of(" \t");
-        std::size_t const last = argument.find_last_not_of(" \t");
-        std::string const word =
-            first == std::string::npos ? "" : argument.substr(first, last - first + 1);
-        return integer(command, word, what, std::string(what) + " invalida", value);
-    };
+    }
+    // The integer argument: the first word, and the only one unless a text
+    // follows.
+    int number = 0;
+    switch (entry.arguments) {
+        case Arguments::none:
+            if (!words.empty()) {
+                return fail(name + " não recebe argumento");
+            }
+            break;
+        case Arguments::key:
+        case Arguments::keyAndText:
+        case Arguments::position: {
+            char const* const what = entry.arguments == Arguments::position ? "posição" : "chave";
+            if (words.empty()) {
+                return fail(name + ": falta a " + what);
+            }
+            std::string const argument = entry.arguments == Arguments::keyAndText ? words[0] : text;
+            if (!parseInt(argument, number)) {
+                return fail(name + ": " + what + " inválida: '" + argument + "'" + kRange);
+            }
+            if (entry.arguments == Arguments::position && number < 0) {
+                return fail(name + ": a posição deve ser 0 ou mais, não " + argument);
+            }
+            break;
+        }
+        case Arguments::command:
+            if (words.size() > 1) {
+                return fail(name + ": use ajuda, ou ajuda COMANDO");
+            }
+            if (words.size() == 1 && entryNamed(words[0]) == nullptr) {
+                return fail(name + ": comando desconhecido: '" + lowered(words[0]) +
+                            "' (ajuda lista os comandos)");
+            }
+            break;
+        case Arguments::text:
+        case Arguments::link:
+            break;
+    }
     auto const yesNo = [](bool answer) { std::cout << (answer ? "sim" : "nao") << '\n'; };
     auto const handBack = [&](node* e) {
         if (e == nullptr) {
@@ -245,232 +582,252 @@ bool Explorer::execute(Command const& line) {
         }
     };
 
-    if (command == "ajuda") {
-        std::cout << kHelp;
-        return noArgument();
-    }
-    if (command == "sair") {
-        finished_ = noArgument();
-        return finished_;
-    }
-    if (command == "verificar") {
-        if (!noArgument()) {
-            return false;
+    switch (entry.operation) {
+        case Operation::inserir: {
+            // The text: what follows the key, blanks around it aside.
+            std::size_t const key = text.find_first_of(kBlanks);
+            list_.inserir(number, key == std::string::npos ? "" : trimmed(text.substr(key)));
+            adopt(list_.head->next->prev);
+            return true;
         }
-        std::string const problem = listaduplaenc::ringProblem(list_);
-        std::cout << (problem.empty() ? "anel correto" : problem) << '\n';
-        return true;
-    }
-    if (command == "isempty") {
-        if (noArgument()) {
+        case Operation::remover:
+            handBack(list_.remover(number));
+            return true;
+        case Operation::removerinfo:
+            handBack(list_.removerinfo(text));
+            return true;
+        case Operation::pop:
+            try {
+                handBack(list_.pop());
+            } catch (ListUnderflowException const&) {
+                return fail("pop: a lista está vazia");
+            }
+            return true;
+        case Operation::busca:
+            yesNo(list_.Busca(number));
+            return true;
+        case Operation::buscainfo:
+            yesNo(list_.BuscaInfo(text));
+            return true;
+        case Operation::getnth:
+            try {
+                node const* e = list_.GetNth(number);
+                std::cout << e->key << ' ' << visible(e->info) << '\n';
+            } catch (OutOfBoundsException const&) {
+                return fail("getnth: não há elemento na posição " + std::to_string(number) +
+                            " (a lista tem " +
+                            elementCount(static_cast<std::size_t>(list_.tamanho())) + ")");
+            }
+            return true;
+        case Operation::tamanho:
+            std::cout << list_.tamanho() << '\n';
+            return true;
+        case Operation::isempty:
             yesNo(list_.isEmpty());
             return true;
-        }
-        return false;
-    }
-    if (command == "limpar") {
-        if (noArgument()) {
+        case Operation::limpar:
+            detached_ = reached(list_, problemOf(list_).empty());
             list_.limpar();
             return true;
+        case Operation::exibirlista:
+            list_.ExibirLista();
+            return true;
+        case Operation::exibirinfo: {
+            // The texts as the list prints them, each line shown as the
+            // terminal may show it.
+            std::string const texts = printedBy([this] { list_.ExibirInfo(); });
+            for (std::size_t at = 0; at < texts.size();) {
+                std::size_t const end = std::min(texts.find('\n', at), texts.size());
+                std::cout << visible(texts.substr(at, end - at));
+                if (end < texts.size()) {
+                    std::cout << '\n';
+                }
+                at = end + 1;
+            }
+            std::cout.flush();
+            return true;
         }
-        return false;
-    }
-    if (command == "ligar") {
-        return link(argument);
-    }
-    bool const known = command == "inserir" || command == "remover" || command == "removerinfo" ||
-                       command == "pop" || command == "busca" || command == "buscainfo" ||
-                       command == "getnth" || command == "tamanho" || command == "exibirlista" ||
-                       command == "exibirinfo";
-    if (!known) {
-        return fail("comando desconhecido: '" + command + "' (ajuda lista os comandos)");
-    }
-    if (refuseIfBroken(command)) {
-        return false;
-    }
-    if (command == "inserir") {
-        std::size_t const blank = argument.find_first_of(" \t");
-        std::string const keyWord = argument.substr(0, blank);
-        std::string const text = blank == std::string::npos ? "" : argument.substr(blank + 1);
-        int key = 0;
-        if (!integer(command, keyWord, "a chave", "chave invalida", key)) {
-            return false;
+        case Operation::ligar:
+            return link(words);
+        case Operation::verificar: {
+            std::string const problem = problemOf(list_);
+            std::cout << (problem.empty() ? "anel correto" : problem) << '\n';
+            return true;
         }
-        list_.inserir(key, text);
-        adopt(list_.head->next->prev);
-        return true;
-    }
-    if (command == "remover") {
-        int key = 0;
-        if (!number("a chave", key)) {
-            return false;
-        }
-        handBack(list_.remover(key));
-        return true;
-    }
-    if (command == "removerinfo") {
-        handBack(list_.removerinfo(argument));
-        return true;
-    }
-    if (command == "buscainfo") {
-        yesNo(list_.BuscaInfo(argument));
-        return true;
-    }
-    if (command == "busca") {
-        int key = 0;
-        if (!number("a chave", key)) {
-            return false;
-        }
-        yesNo(list_.Busca(key));
-        return true;
-    }
-    if (command == "getnth") {
-        int position = 0;
-        if (!number("a posicao", position)) {
-            return false;
-        }
-        try {
-            node const* e = list_.GetNth(position);
-            std::cout << e->key << ' ' << e->info << '\n';
-        } catch (OutOfBoundsException const&) {
-            return fail("getnth: posicao fora da lista: " + std::to_string(position));
-        }
-        return true;
-    }
-    if (!noArgument()) {
-        return false;
-    }
-    if (command == "pop") {
-        try {
-            handBack(list_.pop());
-        } catch (ListUnderflowException const&) {
-            return fail("pop: a lista esta vazia");
-        }
-        return true;
-    }
-    if (command == "tamanho") {
-        std::cout << list_.tamanho() << '\n';
-        return true;
-    }
-    if (command == "exibirlista") {
-        list_.ExibirLista();
-        return true;
-    }
-    list_.ExibirInfo();
-    return true;
-}
-
-bool Explorer::integer(std::string const& command, std::string const& word, char const* missing,
-                       std::string const& invalid, int& value) {
-    if (word.empty()) {
-        return fail(command + ": falta " + missing);
-    }
-    if (!parseInt(word, value)) {
-        return fail(command + ": " + invalid + ": '" + word +
-                    "' (um inteiro de -2147483648 a 2147483647)");
+        case Operation::ajuda:
+            std::cout << (words.empty() ? helpText() : helpText(*entryNamed(words[0])));
+            return true;
+        case Operation::sair:
+            finished_ = true;
+            return true;
     }
     return true;
 }
 
-bool Explorer::link(std::string const& argument) {
-    std::vector<std::string> words;
-    std::size_t at = 0;
-    while ((at = argument.find_first_not_of(" \t", at)) != std::string::npos) {
-        std::size_t const end = argument.find_first_of(" \t", at);
-        words.push_back(argument.substr(at, end - at));
-        at = end;
+bool Explorer::element(std::string const& word, std::vector<node const*> const& ring, node*& e) {
+    if (word.size() > 1 && (word[0] == 'e' || word[0] == 'E')) {
+        int name = 0;
+        if (!parseInt(word.substr(1), name) || name < 1 ||
+            static_cast<std::size_t>(name) > owned_.size()) {
+            return fail("ligar: '" + word + "' não é o nome de um elemento " +
+                        (owned_.empty() ? std::string("(nenhum foi feito ainda)")
+                                        : "(e1 a e" + std::to_string(owned_.size()) + ")"));
+        }
+        e = owned_[static_cast<std::size_t>(name) - 1].get();
+        return true;
     }
+    int position = 0;
+    if (!parseInt(word, position) || position < 0 ||
+        static_cast<std::size_t>(position) >= ring.size()) {
+        return fail("ligar: '" + word + "' não é a posição de um elemento " +
+                    (ring.empty() ? std::string("(a lista está vazia)")
+                                  : "(0 a " + std::to_string(ring.size() - 1) + ")"));
+    }
+    // The explorer owns every element: its own, so it may change it.
+    e = owned_[ownedAt_.at(ring[static_cast<std::size_t>(position)])].get();
+    return true;
+}
+
+bool Explorer::link(std::vector<std::string> const& words) {
     if (words.size() != 3) {
-        return fail("ligar: use ligar I next|prev J, com J uma posicao, cabeca ou nulo");
+        return fail(
+            "ligar: use ligar I next|prev J, com I e J posições ou nomes (e1, e2...), J também "
+            "cabeça ou nulo");
     }
-    std::vector<node const*> const elements =
-        reached(list_, listaduplaenc::ringProblem(list_).empty());
-    auto const element = [&](std::string const& word, node*& e) {
-        int position = 0;
-        if (!parseInt(word, position) || position < 0 ||
-            static_cast<std::size_t>(position) >= elements.size()) {
-            fail("ligar: '" + word + "' nao e a posicao de um elemento (0 a " +
-                 std::to_string(static_cast<long>(elements.size()) - 1) + ")");
-            return false;
-        }
-        // The explorer owns every element; const only because reached() reads.
-        e = const_cast<node*>(elements[static_cast<std::size_t>(position)]);
-        return true;
-    };
+    std::vector<node const*> const ring = reached(list_, problemOf(list_).empty());
     node* from = nullptr;
-    if (!element(words[0], from)) {
+    if (!element(words[0], ring, from)) {
         return false;
     }
     std::string const which = lowered(words[1]);
     if (which != "next" && which != "prev") {
-        return fail("ligar: o link e next ou prev, nao '" + words[1] + "'");
+        return fail("ligar: o link é next ou prev, não '" + words[1] + "'");
     }
     node* to = nullptr;
     std::string const target = lowered(words[2]);
-    if (target == "cabeca") {
+    if (target == "cabeca" || target == "cabeça") {
         to = list_.head;
-    } else if (target != "nulo" && !element(words[2], to)) {
+    } else if (target != "nulo" && !element(words[2], ring, to)) {
         return false;
     }
     (which == "next" ? from->next : from->prev) = to;
     return true;
 }
 
-void Explorer::draw(Links const& before, node const* removed) {
-    std::string const problem = listaduplaenc::ringProblem(list_);
+void Explorer::draw(Links const& before) const {
+    constexpr std::size_t kEnds = 10;  // a long line shows this many at each end
+    std::string const problem = problemOf(list_);
     std::vector<node const*> const elements = reached(list_, problem.empty());
     Positions const positions(elements);
     auto const colour = [&](char const* code, std::string const& text) {
         return options_.colour ? std::string("\x1b[") + code + "m" + text + "\x1b[0m" : text;
     };
+    // An element: its name, its key and its text.
+    auto const shown = [&](node const* e) {
+        std::string const name = nameOf(e);
+        return (name.empty() ? "" : name + " ") + std::to_string(e->key) + " " + quoted(e->info);
+    };
+    auto const inRing = [&](node const* x) { return positions.of(x) != positions.size(); };
+    auto const position = [&](node const* x) {
+        return "[" + std::to_string(positions.of(x)) + "]";
+    };
+    // Where a link of a ring element leads.
     auto const where = [&](node const* x) -> std::string {
         if (x == nullptr) {
             return "nulo";
         }
         if (x == list_.head) {
-            return "cabeca";
+            return "cabeça";
         }
-        if (std::size_t const at = positions.of(x); at != positions.size()) {
-            return "[" + std::to_string(at) + "]";
+        return inRing(x) ? position(x) : "fora do anel (" + shown(x) + ")";
+    };
+    // Where a link of an element out of the ring leads: itself, or an
+    // element by its name.
+    auto const whereApart = [&](node const* from, node const* x) -> std::string {
+        if (x == from) {
+            return "ele mesmo";
         }
-        return "fora do anel (" + shown(x) + ")";
+        if (x == nullptr || x == list_.head || inRing(x)) {
+            return where(x);
+        }
+        std::string const name = nameOf(x);
+        return name.empty() ? "fora do anel" : name;
+    };
+    auto const changed = [&](node const* from, bool isNext) {
+        node const* const now = isNext ? from->next : from->prev;
+        if (from == list_.head) {
+            return !before.hadHeader || before.headerNext != now;
+        }
+        auto const at = ownedAt_.find(from);
+        if (at == ownedAt_.end() || at->second >= before.elements.size()) {
+            return true;  // a node that did not exist before the command
+        }
+        auto const& [next, prev] = before.elements[at->second];
+        return (isNext ? next : prev) != now;
     };
     // "->", or "=>" when the command changed that link.
     auto const arrow = [&](node const* from, bool isNext) {
-        node const* const now = isNext ? from->next : from->prev;
-        bool changed = true;  // a node that did not exist before the command
-        if (from == list_.head) {
-            changed = !before.hadHeader || before.headerNext != now;
-        } else if (auto const at = ownedAt_.find(from);
-                   at != ownedAt_.end() && at->second < before.elements.size()) {
-            auto const& [next, prev] = before.elements[at->second];
-            changed = (isNext ? next : prev) != now;
+        return changed(from, isNext) ? colour("1;33", "=>") : std::string("->");
+    };
+    // Which of `count` items a long line shows: both ends, and each marked
+    // item with its two neighbours; a gap of one item is shown too.
+    auto const shownItems = [&](std::size_t count, auto const& marked) {
+        std::vector<bool> show(count, count <= 3 * kEnds);
+        if (count <= 3 * kEnds) {
+            return show;
         }
-        return changed ? colour("1;33", "=>") : std::string("->");
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i < kEnds || i >= count - kEnds) {
+                show[i] = true;
+            } else if (marked(i)) {
+                show[i - 1] = show[i] = show[i + 1] = true;
+            }
+        }
+        for (std::size_t i = 1; i + 1 < count; ++i) {
+            if (!show[i] && show[i - 1] && show[i + 1]) {
+                show[i] = true;
+            }
+        }
+        return show;
+    };
+    // The elements next to the unlinked one stay in sight.
+    auto const besideRemoved = [&](node const* e) {
+        return removed_ != nullptr && (e == removed_->next || e == removed_->prev);
     };
     // One direction: each element and the arrow of its link, then where the
-    // last link leads. A long ring shows its two ends.
+    // last link leads. A long ring shows its two ends and what changed.
     auto const line = [&](char const* name, std::vector<node const*> const& walk, bool isNext,
                           node const* end) {
-        constexpr std::size_t kEnds = 10;
+        std::vector<bool> const show = shownItems(walk.size(), [&](std::size_t i) {
+            return changed(walk[i], isNext) || besideRemoved(walk[i]);
+        });
         std::cout << "  " << name << ":";
         for (std::size_t i = 0; i < walk.size(); ++i) {
-            if (walk.size() > 3 * kEnds && i == kEnds) {
-                std::cout << " ... (" << walk.size() - 2 * kEnds << " elementos) ...";
-                i = walk.size() - kEnds;
+            if (!show[i]) {
+                std::size_t gap = i;
+                while (gap < walk.size() && !show[gap]) {
+                    ++gap;
+                }
+                std::cout << " ... (" << elementCount(gap - i) << ") ...";
+                i = gap - 1;
+                continue;
             }
-            std::cout << " " << where(walk[i]) << " " << shown(walk[i]) << " "
+            std::cout << " " << position(walk[i]) << " " << shown(walk[i]) << " "
                       << arrow(walk[i], isNext);
         }
         std::cout << " " << where(end) << "\n";
+    };
+    auto const apart = [&](node const* e) {
+        return shown(e) + ", next " + arrow(e, true) + " " + whereApart(e, e->next) + ", prev " +
+               arrow(e, false) + " " + whereApart(e, e->prev);
     };
 
     if (list_.head == nullptr) {
         std::cout << "  lista nunca preenchida (head nulo)\n";
     } else if (list_.head->next == nullptr) {
-        std::cout << "  cabeca " << arrow(list_.head, true) << " nulo (lista vazia)\n";
+        std::cout << "  cabeça " << arrow(list_.head, true) << " nulo (lista vazia)\n";
     } else {
-        std::cout << "  cabeca " << arrow(list_.head, true) << " " << where(list_.head->next)
+        std::cout << "  cabeça " << arrow(list_.head, true) << " " << where(list_.head->next)
                   << "\n";
         if (!elements.empty()) {
             line("next", elements, true, elements.back()->next);
@@ -478,7 +835,7 @@ void Explorer::draw(Links const& before, node const* removed) {
             // as it meets elements not yet on this line; from the first
             // element when its prev leads out of the ring.
             node const* e = elements.front()->prev;
-            if (positions.of(e) == positions.size()) {
+            if (!inRing(e)) {
                 e = elements.front();
             }
             std::vector<node const*> walk;
@@ -490,15 +847,46 @@ void Explorer::draw(Links const& before, node const* removed) {
                 e = e->prev;
             }
             line("prev", walk, false, e);
+            // A prev that the command changed and that the walk along prev
+            // does not reach.
+            for (std::size_t at = 0; at < elements.size(); ++at) {
+                if (!seen[at] && changed(elements[at], false)) {
+                    std::cout << "  também mudou: " << position(elements[at]) << " "
+                              << shown(elements[at]) << ", prev " << arrow(elements[at], false)
+                              << " " << where(elements[at]->prev) << "\n";
+                }
+            }
         }
         if (!problem.empty()) {
             std::cout << "  " << colour("1;31", "anel quebrado: " + problem) << "\n";
         }
     }
-    if (removed != nullptr) {
-        std::cout << "  desligado: " << shown(removed) << ", next " << arrow(removed, true) << " "
-                  << where(removed->next) << ", prev " << arrow(removed, false) << " "
-                  << where(removed->prev) << "\n";
+    if (removed_ != nullptr) {
+        std::cout << "  desligado: " << apart(removed_) << "\n";
+    }
+    // An element out of the ring whose link `ligar` just changed.
+    for (auto const& owned : owned_) {
+        node const* const e = owned.get();
+        if (e != removed_ && !inRing(e) && (changed(e, true) || changed(e, false))) {
+            std::cout << "  fora do anel: " << apart(e) << "\n";
+        }
+    }
+    if (!detached_.empty()) {
+        bool const one = detached_.size() == 1;
+        std::cout << "  limpar desligou " << elementCount(detached_.size())
+                  << (one ? ": não está mais na lista, e ela não o libera\n"
+                          : ": não estão mais na lista, e ela não os libera\n");
+        std::vector<bool> const show =
+            shownItems(detached_.size(), [](std::size_t) { return false; });
+        for (std::size_t i = 0; i < detached_.size(); ++i) {
+            if (!show[i]) {
+                std::size_t const gap = detached_.size() - 2 * kEnds;
+                std::cout << "    ... (" << elementCount(gap) << ") ...\n";
+                i += gap - 1;
+                continue;
+            }
+            std::cout << "    " << apart(detached_[i]) << "\n";
+        }
     }
 }
 

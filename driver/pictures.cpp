@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #ifdef _WIN32
@@ -23,8 +26,13 @@ namespace explorer {
 
 namespace {
 
+// What runProgram returns for a program that a signal ended: this plus the
+// signal's number.
+constexpr int kKilledBy = 256;
+
 // Runs the program named by argv[0], looked up on the PATH, with the given
-// arguments and no shell; its exit status, or -1 with errno set when it could
+// arguments and no shell; its exit status (0 to 255), kKilledBy plus the
+// signal's number when a signal ended it, or -1 with errno set when it could
 // not be started.
 int runProgram(std::vector<std::string> const& arguments) {
     std::vector<char*> argv(arguments.size() + 1, nullptr);
@@ -48,8 +56,27 @@ int runProgram(std::vector<std::string> const& arguments) {
             return -1;
         }
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    if (WIFSIGNALED(status)) {
+        return kKilledBy + WTERMSIG(status);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 #endif
+}
+
+// A signal's number, and its name for those a program commonly dies of.
+std::string signalName(int signal) {
+    static std::pair<int, char const*> const names[] = {
+        {SIGABRT, "SIGABRT"}, {SIGFPE, "SIGFPE"},   {SIGILL, "SIGILL"},
+        {SIGINT, "SIGINT"},   {SIGSEGV, "SIGSEGV"}, {SIGTERM, "SIGTERM"},
+#ifndef _WIN32
+        {SIGKILL, "SIGKILL"}, {SIGBUS, "SIGBUS"},   {SIGPIPE, "SIGPIPE"},
+#endif
+    };
+    auto const* const found =
+        std::find_if(std::begin(names), std::end(names),
+                     [signal](std::pair<int, char const*> const& n) { return n.first == signal; });
+    return std::to_string(signal) +
+           (found == std::end(names) ? std::string() : std::string(" (") + found->second + ")");
 }
 
 std::string readFile(std::filesystem::path const& path) {
@@ -92,7 +119,7 @@ bool renderSvg(std::string const& dot, std::filesystem::path const& svgPath, std
         out << dot;
         out.close();
         if (!out) {
-            error = "nao foi possivel escrever " + source.string();
+            error = "não foi possível escrever " + source.string();
             return false;
         }
     }
@@ -101,9 +128,13 @@ bool renderSvg(std::string const& dot, std::filesystem::path const& svgPath, std
     std::error_code ignored;
     std::filesystem::remove(source, ignored);
     if (status == -1) {
-        error = why == ENOENT ? "o Graphviz (o programa dot) nao foi encontrado; instale-o "
+        error = why == ENOENT ? "o Graphviz (o programa dot) não foi encontrado; instale-o "
                                 "(Debian: apt install graphviz)"
-                              : "nao foi possivel executar dot";
+                              : "não foi possível executar dot";
+        return false;
+    }
+    if (status >= kKilledBy) {
+        error = "dot foi morto pelo sinal " + signalName(status - kKilledBy);
         return false;
     }
     if (status != 0) {
@@ -135,7 +166,7 @@ std::string svgOf(std::string const& dot, std::string& error, std::filesystem::p
 std::string sessionPage(std::vector<Step> const& steps) {
     std::ostringstream page;
     page << "<!DOCTYPE html>\n<html lang=\"pt\">\n<head>\n<meta charset=\"utf-8\">\n"
-            "<title>exploraduplaenc: sessao</title>\n<style>\n"
+            "<title>exploraduplaenc: sessão</title>\n<style>\n"
             "body { font-family: sans-serif; margin: 1em 2em; }\n"
             "section { display: none; }\n"
             "section.atual { display: block; }\n"
@@ -145,7 +176,7 @@ std::string sessionPage(std::vector<Step> const& steps) {
             "</style>\n</head>\n<body>\n"
             "<h1>exploraduplaenc</h1>\n"
             "<nav><button id=\"anterior\">&larr; anterior</button>"
-            "<button id=\"proximo\">proximo &rarr;</button> <span id=\"onde\"></span></nav>\n";
+            "<button id=\"proximo\">próximo &rarr;</button> <span id=\"onde\"></span></nav>\n";
     int number = 0;
     for (Step const& step : steps) {
         ++number;

@@ -92,23 +92,26 @@ void appendOctal(std::string& to, unsigned char byte) {
 
 // How `escaped` writes what C and DOT write differently.
 struct Escapes {
-    bool tabs;                // a tab as "\t" (otherwise in octal)
+    bool quoting;             // quotes, backslashes and line feeds escaped, as in a string
+    bool tabs;                // a tab as "\t" (otherwise in octal; kept when not quoting)
     bool ampersands;          // `&` as "&amp;", for Graphviz reads entities
     char const* octalPrefix;  // before the backslash and three octal digits
 };
 
-// `text` with quotes and backslashes escaped by a backslash, a line feed as
-// "\n", valid printable UTF-8 as it is, and every other byte as three octal
-// digits, as `how` says.
+// `text` with quotes and backslashes escaped by a backslash and a line feed as
+// "\n" when quoting, valid printable UTF-8 as it is, and every other byte as
+// three octal digits, as `how` says.
 std::string escaped(std::string const& text, Escapes const& how) {
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
         char const c = text[i];
         std::size_t const length = printableAt(text, i);
-        if (c == '"' || c == '\\') {
+        if (!how.quoting && (c == '"' || c == '\\' || c == '\t')) {
+            out += c;
+        } else if (c == '"' || c == '\\') {
             out += '\\';
             out += c;
-        } else if (c == '\n') {
+        } else if (c == '\n' && how.quoting) {
             out += "\\n";
         } else if (c == '\t' && how.tabs) {
             out += "\\t";
@@ -130,7 +133,7 @@ std::string escaped(std::string const& text, Escapes const& how) {
 // The text between quotes as C writes it: one way only to read it back, so
 // that no two texts show alike.
 std::string cQuoted(std::string const& text) {
-    return "\"" + escaped(text, {true, false, ""}) + "\"";
+    return "\"" + escaped(text, {true, true, false, ""}) + "\"";
 }
 
 // What an element's box shows after its position.
@@ -144,12 +147,20 @@ struct KeyAndText {
 
 }  // namespace
 
+std::string terminalText(std::string const& text) {
+    return escaped(text, {false, false, false, ""});
+}
+
+std::string quotedText(std::string const& text) {
+    return cQuoted(text);
+}
+
 namespace detail {
 
 std::string dotLabel(std::string const& text) {
     // DOT shows "\\" as one backslash, so a byte shows as \ooo; it reads
     // "&amp;" and "&#38;" in a label as `&`, so `&` itself is "&amp;".
-    return escaped(text, {false, true, "\\"});
+    return escaped(text, {true, false, true, "\\"});
 }
 
 void writeDotStart(std::ostream& out, char const* graph) {

@@ -269,6 +269,21 @@ LISTADUPLAENC_API void writeDot(std::ostream& out, ListaEnc const& list, Languag
 LISTADUPLAENC_API bool writeDotFile(std::string const& path, ListaEnc const& list,
                                     Language language);
 
+// ---- Texts on a terminal ----------------------------------------------------
+
+// `text` as a terminal may show it: valid printable UTF-8 as it is, and every
+// control character (C0 but the tab, DEL, and C1, U+0080 to U+009F) and every
+// byte that is not part of valid UTF-8 as a backslash and three octal digits,
+// `\ooo`, so that no text can move the cursor or change the terminal. For a
+// line or a message; a text shown among others needs quotedText.
+LISTADUPLAENC_API std::string terminalText(std::string const& text);
+
+// `text` between double quotes as C writes a string, as the pictures show an
+// element's text: quotes and backslashes escaped, `\n`, `\t`, valid printable
+// UTF-8 as it is, and every other byte as `\ooo`; so no two texts show alike,
+// and none reaches the terminal's control sequences.
+LISTADUPLAENC_API std::string quotedText(std::string const& text);
+
 // The verdict on a ring of one's own, as ringVerdict (no node stands for a
 // header node there).
 template <class Node>

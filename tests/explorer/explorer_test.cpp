@@ -105,23 +105,35 @@ TEST(ExplorerTest, ABadLineGetsItsMessageAndChangesNothing) {
     Case const cases[] = {
         {"voar 3", "comando desconhecido: 'voar' (ajuda lista os comandos)", ""},
         {"inserir", "inserir: falta a chave", ""},
-        {"inserir x texto", "inserir: chave invalida: 'x' " + range, ""},
-        {"inserir 2147483648 t", "inserir: chave invalida: '2147483648' " + range, ""},
-        {"inserir -2147483649 t", "inserir: chave invalida: '-2147483649' " + range, ""},
-        {"inserir 1x t", "inserir: chave invalida: '1x' " + range, ""},
+        {"inserir x texto", "inserir: chave inválida: 'x' " + range, ""},
+        {"inserir 2147483648 t", "inserir: chave inválida: '2147483648' " + range, ""},
+        {"inserir -2147483649 t", "inserir: chave inválida: '-2147483649' " + range, ""},
+        {"inserir 1x t", "inserir: chave inválida: '1x' " + range, ""},
         {"remover", "remover: falta a chave", ""},
-        {"remover 1 2", "remover: a chave invalida: '1 2' " + range, ""},
-        {"busca +", "busca: a chave invalida: '+' " + range, ""},
-        {"tamanho 3", "tamanho nao recebe argumento", ""},
-        {"pop agora", "pop nao recebe argumento", ""},
-        {"getnth 3", "getnth: posicao fora da lista: 3",
+        {"remover 1 2", "remover: chave inválida: '1 2' " + range, ""},
+        {"busca +", "busca: chave inválida: '+' " + range, ""},
+        {"tamanho 3", "tamanho não recebe argumento", ""},
+        {"pop agora", "pop não recebe argumento", ""},
+        {"getnth 3", "getnth: não há elemento na posição 3 (a lista tem 3 elementos)",
          "indice maior do que o tamanho da lista\n"},
-        {"ligar 0 next", "ligar: use ligar I next|prev J, com J uma posicao, cabeca ou nulo", ""},
-        {"ligar 5 next 0", "ligar: '5' nao e a posicao de um elemento (0 a 2)", ""},
-        {"ligar 0 lado 1", "ligar: o link e next ou prev, nao 'lado'", ""},
-        {"ligar 0 next 3", "ligar: '3' nao e a posicao de um elemento (0 a 2)", ""},
-        {std::string(5000, 'a'), "linha longa demais (mais de 4096 bytes)", ""},
+        {"ligar 0 next",
+         "ligar: use ligar I next|prev J, com I e J posições ou nomes (e1, e2...), J também "
+         "cabeça ou nulo",
+         ""},
+        {"ligar 5 next 0", "ligar: '5' não é a posição de um elemento (0 a 2)", ""},
+        {"ligar 0 lado 1", "ligar: o link é next ou prev, não 'lado'", ""},
+        {"ligar 0 next 3", "ligar: '3' não é a posição de um elemento (0 a 2)", ""},
+        {std::string(5000, 'a'), "linha longa demais: 5000 bytes, mais de 4096", ""},
         {std::string("inserir 4 a\0b", 13), "a linha tem um byte nulo", ""},
+        {"getnth -1", "getnth: a posição deve ser 0 ou mais, não -1", ""},
+        {"getnth 1 2", "getnth: posição inválida: '1 2' " + range, ""},
+        {"getnth", "getnth: falta a posição", ""},
+        {"ajuda x", "ajuda: comando desconhecido: 'x' (ajuda lista os comandos)", ""},
+        {"help inserir remover", "ajuda: use ajuda, ou ajuda COMANDO", ""},
+        {"sair agora", "sair não recebe argumento", ""},
+        {"ligar e9 next 0", "ligar: 'e9' não é o nome de um elemento (e1 a e3)", ""},
+        {"ligar 0 next e0", "ligar: 'e0' não é o nome de um elemento (e1 a e3)", ""},
+        {"ligar ex next 0", "ligar: 'ex' não é o nome de um elemento (e1 a e3)", ""},
         {"\x1b[2Jlimpa", "comando desconhecido: '\\033[2jlimpa' (ajuda lista os comandos)", ""},
     };
     for (Case const& c : cases) {
@@ -137,25 +149,228 @@ TEST(ExplorerTest, ABadLineGetsItsMessageAndChangesNothing) {
     }
 }
 
+TEST(ExplorerTest, ARefusedLineWritesNothingButItsMessageEvenWhenDrawing) {
+    for (char const* line : {"ajuda x", "? a b", "sair agora", "tamanho 1", "remover", "voar",
+                             "ligar 0 next 7", "getnth -2"}) {
+        SCOPED_TRACE(line);
+        Session session{explorer::Options()};
+        session.runAll({"inserir 1 um"});
+        Written const w = session.run(line);
+        EXPECT_FALSE(w.ok);
+        EXPECT_EQ(w.out, "");
+        EXPECT_EQ(w.err.rfind("exploraduplaenc: linha 1: ", 0), 0U) << w.err;
+        EXPECT_FALSE(session.explorer().finished());
+    }
+}
+
+TEST(ExplorerTest, BlanksSeparateWordsHoweverManyAndNeverBelongToATextsEnds) {
+    struct Case {
+        char const* line;
+        char const* out;
+    };
+    Case const cases[] = {
+        {"inserir  5 cinco", ""},
+        {"inserir\t6\t\tseis e meio  ", ""},
+        {"  inserir 7", ""},
+        {"exibirlista", "5 6 7 \n"},
+        {"exibirinfo", "cinco seis e meio  \n"},
+        {"buscainfo   seis e meio", "sim\n"},
+        {"busca  6 ", "sim\n"},
+        {"getnth\t1", "6 seis e meio\n"},
+        {"remover  6", "6\n"},
+        {"removerinfo  cinco ", "5\n"},
+        {"tamanho   ", "1\n"},
+    };
+    Session session;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.line);
+        Written const w = session.run(c.line);
+        EXPECT_TRUE(w.ok) << w.err;
+        EXPECT_EQ(w.out, c.out);
+        EXPECT_TRUE(RingIsSound(session.explorer().list()));
+    }
+    EXPECT_EQ(InfosOf(session.explorer().list()), (std::vector<std::string>{""}));
+}
+
+// The help's list of commands: the first word of each line that starts with
+// two blanks.
+std::vector<std::string> CommandsListed(std::string const& help) {
+    std::vector<std::string> names;
+    std::istringstream lines(help);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("  ", 0) == 0) {
+            names.push_back(line.substr(2, line.find(' ', 2) - 2));
+        }
+    }
+    return names;
+}
+
+TEST(ExplorerTest, AjudaListsEveryCommandAndExplainsEachWithAnExampleThatRuns) {
+    Session session;
+    Written const help = session.run("ajuda");
+    ASSERT_TRUE(help.ok);
+    EXPECT_EQ(session.run("help").out, help.out);
+    EXPECT_EQ(session.run("?").out, help.out);
+    EXPECT_EQ(session.run("AJUDA").out, help.out);
+    std::vector<std::string> const names = CommandsListed(help.out);
+    EXPECT_EQ(names.size(), 16U) << help.out;
+    for (std::string const& name : names) {
+        SCOPED_TRACE(name);
+        Written const one = session.run("ajuda " + name);
+        ASSERT_TRUE(one.ok) << one.err;
+        EXPECT_EQ(one.out.rfind(name, 0), 0U) << one.out;
+        EXPECT_NE(one.out.find("\n  escreve: "), std::string::npos) << one.out;
+        std::size_t const example = one.out.find("\n  exemplo: ");
+        ASSERT_NE(example, std::string::npos) << one.out;
+        std::string const line =
+            one.out.substr(example + 12, one.out.find('\n', example + 1) - example - 12);
+        // The example runs as it is written, on a list of three.
+        Session tried;
+        tried.runAll({"inserir 10 dez", "inserir 20 vinte", "inserir 30 trinta"});
+        Written const ran = tried.run(line);
+        EXPECT_TRUE(ran.ok) << line << ": " << ran.err;
+        // ligar's example breaks the ring on purpose.
+        EXPECT_EQ(RingIsSound(tried.explorer().list()), name != "ligar");
+    }
+    EXPECT_EQ(session.run("ajuda help").out, session.run("ajuda ajuda").out);
+    for (char const* leave : {"exit", "quit", "Sair"}) {
+        Session other;
+        EXPECT_TRUE(other.run(leave).ok);
+        EXPECT_TRUE(other.explorer().finished()) << leave;
+    }
+}
+
+TEST(ExplorerTest, ATypedControlCharacterIsRefusedAndNeverBecomesData) {
+    explorer::Options typed = Session::plain();
+    typed.typed = true;
+    Session session(typed);
+    session.runAll({"inserir 1 um"});
+    // The left arrow's escape sequence, and an up arrow alone on the line.
+    for (char const* line : {"inserir 2 do\x1b[Dis", "\x1b[A", "inserir 3 a\x7f"}) {
+        SCOPED_TRACE(line);
+        Written const w = session.run(line, 0);
+        EXPECT_FALSE(w.ok);
+        EXPECT_EQ(w.out, "");
+        EXPECT_NE(w.err.find("a linha tem um caractere de controle"), std::string::npos) << w.err;
+        EXPECT_EQ(w.err.find('\x1b'), std::string::npos) << "the message shows it escaped";
+    }
+    EXPECT_EQ(KeysOf(session.explorer().list()), (std::vector<int>{1}));
+    EXPECT_TRUE(session.run("inserir 4 tab\there").ok) << "a tab is a blank, not a control";
+    Session script;
+    EXPECT_TRUE(script.run("inserir 2 do\x1b[Dis").ok) << "a script's bytes are its own";
+}
+
+TEST(ExplorerTest, AnOverlongLineIsEchoedByItsStartOnly) {
+    explorer::Options options = Session::plain();
+    options.echo = true;
+    Session session(options);
+    Written const w = session.run("inserir 1 " + std::string(5000, 'a'));
+    EXPECT_FALSE(w.ok);
+    EXPECT_EQ(w.out, "> inserir 1 " + std::string(50, 'a') + "... (5010 bytes)\n");
+    // A cut never splits a character: the echo is whole characters.
+    std::string accented(59, 'x');
+    for (int i = 0; i < 2500; ++i) {
+        accented += "\xc3\xa9";  // é
+    }
+    Written const accents = session.run(accented);
+    EXPECT_EQ(accents.out, "> " + std::string(59, 'x') + "... (5059 bytes)\n") << accents.out;
+}
+
+TEST(ExplorerTest, AnElementKeepsItsNameAndCanBeLinkedBackByIt) {
+    Session session{explorer::Options()};
+    session.runAll({"inserir 1 um", "inserir 2 dois", "inserir 3 tres"});
+    // Cut element 1 (e2) off: along next, 0 then 2; e2 is only named now.
+    std::string const cut = session.run("ligar 0 next 2").out;
+    EXPECT_EQ(cut,
+              "  cabeça -> [0]\n"
+              "  next: [0] e1 1 \"um\" => [1] e3 3 \"tres\" -> [0]\n"
+              "  prev: [1] e3 3 \"tres\" -> fora do anel (e2 2 \"dois\")\n"
+              "  anel quebrado: " +
+                  listaduplaenc::ringProblem(session.explorer().list(),
+                                             listaduplaenc::Language::portuguese) +
+                  "\n");
+    session.runAll(
+        {"ligar 0 next e2", "ligar E2 NEXT e3", "ligar e3 prev cabeça", "ligar e3 prev e2"});
+    EXPECT_TRUE(RingIsSound(session.explorer().list()));
+    EXPECT_EQ(KeysOf(session.explorer().list()), (std::vector<int>{1, 2, 3}));
+    // An element out of the list: its change is shown, named.
+    session.runAll({"pop"});
+    EXPECT_EQ(session.run("ligar e1 next e1").out,
+              "  cabeça -> [0]\n"
+              "  next: [0] e2 2 \"dois\" -> [1] e3 3 \"tres\" -> [0]\n"
+              "  prev: [1] e3 3 \"tres\" -> [0] e2 2 \"dois\" -> [1]\n"
+              "  fora do anel: e1 1 \"um\", next => ele mesmo, prev -> [1]\n");
+    session.runAll({"limpar"});
+    Written const empty = session.run("ligar 0 next 1");
+    EXPECT_EQ(empty.err,
+              "exploraduplaenc: linha 1: ligar: '0' não é a posição de um elemento "
+              "(a lista está vazia)\n");
+    EXPECT_TRUE(session.run("ligar e1 prev e1").ok) << "names still work on an empty list";
+    Written const none = Session().run("ligar e1 next e1");
+    EXPECT_EQ(none.err,
+              "exploraduplaenc: linha 1: ligar: 'e1' não é o nome de um elemento "
+              "(nenhum foi feito ainda)\n");
+}
+
+TEST(ExplorerTest, AChangedPrevThatThePrevLineDoesNotReachIsShownApart) {
+    Session session{explorer::Options()};
+    session.runAll({"inserir 10 a", "inserir 20 b", "inserir 30 c", "remover 20", "ligar 1 next e2",
+                    "ligar e2 next 0"});
+    // Along next: e1, e3, e2. The walk along prev from element 0's prev (e3)
+    // runs e3, e1 and stops there: e2's own prev is on no line.
+    std::string const out = session.run("ligar e2 prev 1").out;
+    EXPECT_NE(out.find("\n  também mudou: [2] e2 20 \"b\", prev => [1]\n"), std::string::npos)
+        << out;
+    EXPECT_EQ(session.run("verificar").out.find("também"), std::string::npos)
+        << "only when the command changed it";
+}
+
+TEST(ExplorerTest, LimparShowsTheDetachedElementsApartAndASelfLinkAsItself) {
+    Session session{explorer::Options()};
+    session.runAll({"inserir 1 um", "inserir 2 dois", "inserir 3 tres"});
+    EXPECT_EQ(session.run("limpar").out,
+              "  cabeça => nulo (lista vazia)\n"
+              "  limpar desligou 3 elementos: não estão mais na lista, e ela não os libera\n"
+              "    e1 1 \"um\", next -> e2, prev -> e3\n"
+              "    e2 2 \"dois\", next -> e3, prev -> e1\n"
+              "    e3 3 \"tres\", next -> e1, prev -> e2\n");
+    EXPECT_EQ(session.run("tamanho").out, "0\n  cabeça -> nulo (lista vazia)\n")
+        << "shown once, after limpar";
+    session.runAll({"inserir 4 quatro"});
+    EXPECT_EQ(session.run("limpar").out,
+              "  cabeça => nulo (lista vazia)\n"
+              "  limpar desligou 1 elemento: não está mais na lista, e ela não o libera\n"
+              "    e4 4 \"quatro\", next -> ele mesmo, prev -> ele mesmo\n");
+    session.runAll({"inserir 5 cinco"});
+    EXPECT_EQ(session.run("pop").out,
+              "5\n"
+              "  cabeça => nulo (lista vazia)\n"
+              "  desligado: e5 5 \"cinco\", next -> ele mesmo, prev -> ele mesmo\n");
+}
+
 TEST(ExplorerTest, AnEmptyListRefusesPopAndGetnthWithTheLibrarysMessage) {
     Session session;
     Written const pop = session.run("pop", 0);
     EXPECT_FALSE(pop.ok);
     EXPECT_EQ(pop.out, "A lista esta vazia\n");
-    EXPECT_EQ(pop.err, "exploraduplaenc: pop: a lista esta vazia\n") << "no line number";
+    EXPECT_EQ(pop.err, "exploraduplaenc: pop: a lista está vazia\n") << "no line number";
     Written const nth = session.run("getnth 0", 0);
     EXPECT_FALSE(nth.ok);
-    EXPECT_EQ(nth.err, "exploraduplaenc: getnth: posicao fora da lista: 0\n");
+    EXPECT_EQ(nth.err,
+              "exploraduplaenc: getnth: não há elemento na posição 0 (a lista tem 0 elementos)\n");
 }
 
 TEST(ExplorerTest, ABrokenRingRefusesEveryWalkButCanBeMendedOrEmptied) {
     Session session;
     session.runAll(
         {"inserir 1 um", "inserir 2 dois", "inserir 3 tres", "inserir 4 quatro", "ligar 2 prev 0"});
-    std::string const problem = listaduplaenc::ringProblem(session.explorer().list());
-    ASSERT_EQ(
-        problem,
-        "element 2 (key 3): prev is element 0 (key 1), but element 0's next is element 1 (key 2)");
+    // The explorer speaks Portuguese: the inspection's verdict in its words.
+    std::string const problem =
+        listaduplaenc::ringProblem(session.explorer().list(), listaduplaenc::Language::portuguese);
+    ASSERT_EQ(problem,
+              "elemento 2 (chave 3): o prev é o elemento 0 (chave 1), mas o next do elemento 0 é "
+              "o elemento 1 (chave 2)");
     for (char const* line : {"inserir 5 cinco", "remover 3", "removerinfo um", "pop", "busca 1",
                              "buscainfo um", "getnth 0", "tamanho", "exibirlista", "exibirinfo"}) {
         SCOPED_TRACE(line);
@@ -164,7 +379,8 @@ TEST(ExplorerTest, ABrokenRingRefusesEveryWalkButCanBeMendedOrEmptied) {
         EXPECT_FALSE(w.ok);
         EXPECT_EQ(w.out, "");
         EXPECT_EQ(w.err, "exploraduplaenc: linha 3: " + command +
-                             " recusado, o anel esta quebrado: " + problem + "\n");
+                             (command.rfind("busca", 0) == 0 ? " recusada" : " recusado") +
+                             ", o anel está quebrado: " + problem + "\n");
     }
     EXPECT_EQ(session.run("verificar").out, problem + "\n");
     EXPECT_EQ(session.run("isempty").out, "nao\n");
@@ -181,20 +397,20 @@ TEST(ExplorerTest, DrawsBothDirectionsTheChangedLinksAndTheUnlinkedElement) {
     session.runAll({"inserir 1 um", "inserir 2 dois", "inserir 3 tres"});
     EXPECT_EQ(session.run("remover 2").out,
               "2\n"
-              "  cabeca -> [0]\n"
-              "  next: [0] 1 \"um\" => [1] 3 \"tres\" -> [0]\n"
-              "  prev: [1] 3 \"tres\" => [0] 1 \"um\" -> [1]\n"
-              "  desligado: 2 \"dois\", next -> [1], prev -> [0]\n");
+              "  cabeça -> [0]\n"
+              "  next: [0] e1 1 \"um\" => [1] e3 3 \"tres\" -> [0]\n"
+              "  prev: [1] e3 3 \"tres\" => [0] e1 1 \"um\" -> [1]\n"
+              "  desligado: e2 2 \"dois\", next -> [1], prev -> [0]\n");
     EXPECT_EQ(session.run("ligar 0 next nulo").out,
-              "  cabeca -> [0]\n"
-              "  next: [0] 1 \"um\" => nulo\n"
-              "  prev: [0] 1 \"um\" -> fora do anel (3 \"tres\")\n"
-              "  anel quebrado: element 0 (key 1): next is null\n");
+              "  cabeça -> [0]\n"
+              "  next: [0] e1 1 \"um\" => nulo\n"
+              "  prev: [0] e1 1 \"um\" -> fora do anel (e3 3 \"tres\")\n"
+              "  anel quebrado: elemento 0 (chave 1): o next é nulo\n");
     session.runAll({"limpar"});
     EXPECT_EQ(session.run("inserir 7 a\x1b[2Jb\"").out,
-              "  cabeca => [0]\n"
-              "  next: [0] 7 \"a\\033[2Jb\\\"\" => [0]\n"
-              "  prev: [0] 7 \"a\\033[2Jb\\\"\" => [0]\n")
+              "  cabeça => [0]\n"
+              "  next: [0] e4 7 \"a\\033[2Jb\\\"\" => [0]\n"
+              "  prev: [0] e4 7 \"a\\033[2Jb\\\"\" => [0]\n")
         << "a text cannot reach the terminal's control sequences";
 }
 
@@ -209,19 +425,119 @@ TEST(ExplorerTest, ALongRingShowsItsTwoEnds) {
     std::string next = "  next:";
     std::string prev = "  prev:";
     for (int i = 0; i < 10; ++i) {
-        next += " [" + std::to_string(i) + "] " + std::to_string(i) + " \"\" ->";
-        prev += " [" + std::to_string(39 - i) + "] " + std::to_string(39 - i) + " \"\" " +
-                (i == 0 ? "=>" : "->");
+        next += " [" + std::to_string(i) + "] e" + std::to_string(i + 1) + " " + std::to_string(i) +
+                " \"\" ->";
+        prev += " [" + std::to_string(39 - i) + "] e" + std::to_string(40 - i) + " " +
+                std::to_string(39 - i) + " \"\" " + (i == 0 ? "=>" : "->");
     }
     next += " ... (20 elementos) ...";
     prev += " ... (20 elementos) ...";
     for (int i = 30; i < 40; ++i) {
-        next += " [" + std::to_string(i) + "] " + std::to_string(i) + " \"\" " +
-                (i >= 38 ? "=>" : "->");
-        prev += " [" + std::to_string(39 - i) + "] " + std::to_string(39 - i) + " \"\" " +
-                (i == 39 ? "=>" : "->");
+        next += " [" + std::to_string(i) + "] e" + std::to_string(i + 1) + " " + std::to_string(i) +
+                " \"\" " + (i >= 38 ? "=>" : "->");
+        prev += " [" + std::to_string(39 - i) + "] e" + std::to_string(40 - i) + " " +
+                std::to_string(39 - i) + " \"\" " + (i == 39 ? "=>" : "->");
     }
-    EXPECT_EQ(out, "  cabeca -> [0]\n" + next + " [0]\n" + prev + " [39]\n");
+    EXPECT_EQ(out, "  cabeça -> [0]\n" + next + " [0]\n" + prev + " [39]\n");
+}
+
+// 32 elements, keys 0 to 31 with empty texts, then `remover 16`: the links
+// that changed and the unlinked element's neighbours stay in sight in both
+// directions, the rest counted.
+TEST(ExplorerTest, ALongRingKeepsWhatChangedInSight) {
+    Session drawing{explorer::Options()};
+    for (int key = 0; key < 32; ++key) {
+        drawing.runAll({"inserir " + std::to_string(key)});
+    }
+    std::string const out = drawing.run("remover 16").out;
+    // Position p after the removal: key p below 16, p + 1 from there on.
+    auto const item = [](int p, bool changed) {
+        int const key = p < 16 ? p : p + 1;
+        return " [" + std::to_string(p) + "] e" + std::to_string(key + 1) + " " +
+               std::to_string(key) + " \"\" " + (changed ? "=>" : "->");
+    };
+    auto const run = [&](int from, int to, int changed) {  // from..to, either way
+        std::string text;
+        for (int p = from;; p += from <= to ? 1 : -1) {
+            text += item(p, p == changed);
+            if (p == to) {
+                return text;
+            }
+        }
+    };
+    std::string const next = "  next:" + run(0, 9, -1) + " ... (4 elementos) ..." +
+                             run(14, 17, 15) + " ... (3 elementos) ..." + run(21, 30, -1) +
+                             " [0]\n";
+    std::string const prev = "  prev:" + run(30, 21, -1) + " ... (3 elementos) ..." +
+                             run(17, 14, 16) + " ... (4 elementos) ..." + run(9, 0, -1) + " [30]\n";
+    EXPECT_EQ(out, "16\n  cabeça -> [0]\n" + next + prev +
+                       "  desligado: e17 16 \"\", next -> [16], prev -> [15]\n");
+    EXPECT_TRUE(RingIsSound(drawing.explorer().list()));
+}
+
+// True when `text` holds nothing a terminal reads as a control: no C0 byte
+// but the line feed, no DEL, no C1 control (U+0080 to U+009F, as UTF-8), no
+// byte that is not valid UTF-8 (a terminal may read a lone 0x9b as CSI).
+bool SafeOnATerminal(std::string const& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto const byte = static_cast<unsigned char>(text[i]);
+        if ((byte < 0x20U && byte != '\n') || byte == 0x7fU || byte >= 0xf5U ||
+            (byte >= 0x80U && byte < 0xc2U)) {
+            return false;
+        }
+        if (byte >= 0xc2U) {
+            std::size_t const length = byte < 0xe0U ? 2 : byte < 0xf0U ? 3 : 4;
+            if (byte == 0xc2U && i + 1 < text.size() &&
+                static_cast<unsigned char>(text[i + 1]) < 0xa0U) {
+                return false;  // a C1 control
+            }
+            for (std::size_t k = 1; k < length; ++k) {
+                if (i + k >= text.size() ||
+                    (static_cast<unsigned char>(text[i + k]) & 0xc0U) != 0x80U) {
+                    return false;
+                }
+            }
+            i += length - 1;
+        }
+    }
+    return true;
+}
+
+TEST(ExplorerTest, EveryAnswerShowsControlBytesAndInvalidUtf8Escaped) {
+    struct Case {
+        std::string text;
+        std::string shown;  // in the answers of getnth and exibirinfo
+    };
+    Case const cases[] = {
+        {"\x1b]2;PWNED\x07", "\\033]2;PWNED\\007"},  // retitles the terminal
+        {"a\x1b[2Jb", "a\\033[2Jb"},                 // clears it
+        {"\xc2\x9b"
+         "31m",
+         "\\302\\23331m"},  // CSI as a C1 control
+        {"\x9b"
+         "31m",
+         "\\23331m"},                                      // CSI as a lone byte
+        {"\xff\xc3", "\\377\\303"},                        // not UTF-8
+        {"Jo\xc3\xa3o \"x\" \\", "Jo\xc3\xa3o \"x\" \\"},  // as it is
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.shown);
+        explorer::Options options;
+        options.echo = true;
+        Session session(options);
+        Written const inserted = session.run("inserir 1 " + c.text);
+        EXPECT_TRUE(inserted.ok);
+        EXPECT_EQ(session.explorer().list().head->next->info, c.text) << "the data as typed";
+        Written const nth = session.run("getnth 0");
+        EXPECT_NE(nth.out.find("\n1 " + c.shown + "\n"), std::string::npos) << nth.out;
+        Written const info = session.run("exibirinfo");
+        EXPECT_NE(info.out.find("\n" + c.shown + " \n"), std::string::npos) << info.out;
+        Written const refused = session.run("busca " + c.text);
+        for (Written const* w : {&inserted, &nth, &info, &refused}) {
+            EXPECT_TRUE(SafeOnATerminal(w->out)) << w->out;
+            EXPECT_TRUE(SafeOnATerminal(w->err)) << w->err;
+        }
+    }
 }
 
 TEST(ExplorerTest, ColoursOnlyWhenAsked) {

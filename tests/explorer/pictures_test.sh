@@ -30,7 +30,7 @@ status=0
 env PATH=/nonexistent "$explorer" --sem-desenho --svg "$work/nodot" "$script" \
   >"$work/nodot.out" 2>"$work/nodot.err" || status=$?
 [[ "$status" == 1 ]] || { echo "without dot: status $status"; exit 1; }
-grep -qF "exploraduplaenc: --svg: o Graphviz (o programa dot) nao foi encontrado" "$work/nodot.err" ||
+grep -qF "exploraduplaenc: --svg: o Graphviz (o programa dot) não foi encontrado" "$work/nodot.err" ||
   { echo "without dot, no clear message:"; cat "$work/nodot.err"; exit 1; }
 cmp "$work/nodot.out" "${script%.txt}.sem-desenho.txt"
 

@@ -1,63 +1,144 @@
 #!/usr/bin/env bash
 # The explorer in a real terminal, as a person uses it: tmux types the
-# commands (send-keys) and reads the screen (capture-pane). Skips (exit 77)
-# when tmux is not installed.
-# Usage: tmux_test.sh EXPLORER
+# commands and keys (send-keys) and reads the screen (capture-pane). With
+# libedit, the up arrow brings the last line back and the left arrow edits;
+# with the plain reader, what an arrow sends is refused and never becomes
+# data. Typed accents arrive as the bytes a script holds. Skips (exit 77) when
+# tmux is not installed.
+# Usage: tmux_test.sh EXPLORER libedit|plain
 set -euo pipefail
-explorer="$1"
+explorer="$1" reader="$2"
 command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed; skipping"; exit 77; }
 
 socket="listaduplaenc-test-$$"
 tmux_() { tmux -L "$socket" "$@"; }
 trap 'tmux_ kill-server 2>/dev/null || true' EXIT
-# A clean environment: colours on (a terminal, NO_COLOR unset).
-tmux_ -f /dev/null new-session -d -x 120 -y 40 "env -u NO_COLOR TERM=xterm '$explorer'"
+# A clean environment: colours on (a terminal, NO_COLOR unset), a UTF-8
+# locale. After the explorer, the shell says so on the line it finds.
+tmux_ -f /dev/null new-session -d -x 160 -y 50 \
+  "env -u NO_COLOR TERM=xterm LANG=C.UTF-8 '$explorer'; printf 'FIM DO EXPLORADOR\n'; sleep 60"
 
 screen() { tmux_ capture-pane -p -t 0; }
+fail() { echo "$1"; echo "---- screen"; screen; exit 1; }
 # Waits until the screen shows the text (at most 10 s).
 wait_for() {
   for _ in $(seq 100); do
     if screen | grep -qF -- "$1"; then return 0; fi
     sleep 0.1
   done
-  echo "the screen never showed: $1"
-  echo "---- screen"
-  screen
-  exit 1
+  fail "the screen never showed: $1"
 }
-type_line() { tmux_ send-keys -t 0 -l "$1"; tmux_ send-keys -t 0 Enter; }
-
-wait_for "lista>"
-type_line "inserir 10 dez"
-wait_for 'next: [0] 10 "dez" => [0]'
-# In a terminal the changed links are coloured.
-tmux_ capture-pane -e -p -t 0 | grep -qF $'33m=>' ||
-  { echo "no colour in a terminal"; tmux_ capture-pane -e -p -t 0 | od -c | head; exit 1; }
-type_line "inserir 20 vinte"
-type_line "inserir 30 trinta"
-wait_for 'next: [0] 10 "dez" -> [1] 20 "vinte" => [2] 30 "trinta" => [0]'
-wait_for 'prev: [2] 30 "trinta" => [1] 20 "vinte" -> [0] 10 "dez" => [2]'
-type_line "remover 20"
-wait_for 'desligado: 20 "vinte", next -> [1], prev -> [0]'
-type_line "ligar 1 prev 1"
-wait_for "anel quebrado: element 1 (key 30): prev is element 1 (key 30), but element 1's next is element 0 (key 10)"
-type_line "tamanho"
-wait_for "exploraduplaenc: tamanho recusado, o anel esta quebrado"
-type_line "ligar 1 prev 0"
-type_line "tamanho"
+# Waits until a whole line of the screen is the text, at least N times.
 wait_for_count() {
   for _ in $(seq 100); do
     [[ "$(screen | grep -cxF -- "$1")" -ge "$2" ]] && return 0
     sleep 0.1
   done
-  echo "the screen never showed $2 lines: $1"; screen; exit 1
+  fail "the screen never showed $2 lines: $1"
 }
+type_line() { tmux_ send-keys -t 0 -l "$1"; tmux_ send-keys -t 0 Enter; }
+
+# The start says once how to get help.
+wait_for "ajuda (ou ?) lista os comandos"
+wait_for "lista>"
+[[ "$(screen | grep -c "ajuda (ou ?)")" == 1 ]] || fail "the start hint is not shown once"
+type_line "inserir 10 dez"
+wait_for 'next: [0] e1 10 "dez" => [0]'
+# In a terminal the changed links are coloured.
+tmux_ capture-pane -e -p -t 0 | grep -qF $'33m=>' ||
+  { echo "no colour in a terminal"; tmux_ capture-pane -e -p -t 0 | od -c | head; exit 1; }
+type_line "inserir 20 vinte"
+type_line "inserir 30 trinta"
+wait_for 'next: [0] e1 10 "dez" -> [1] e2 20 "vinte" => [2] e3 30 "trinta" => [0]'
+wait_for 'prev: [2] e3 30 "trinta" => [1] e2 20 "vinte" -> [0] e1 10 "dez" => [2]'
+type_line "remover 20"
+wait_for 'desligado: e2 20 "vinte", next -> [1], prev -> [0]'
+type_line "ligar 1 prev 1"
+wait_for "anel quebrado:"
+type_line "tamanho"
+wait_for "exploraduplaenc: tamanho recusado, o anel está quebrado"
+type_line "ligar 1 prev 0"
+type_line "tamanho"
 wait_for_count "2" 1
 # The prompt is not echoed back as a command: interactive mode has no echo.
-if screen | grep -qxF "> inserir 10 dez"; then echo "interactive mode echoed a line"; screen; exit 1; fi
+if screen | grep -qxF "> inserir 10 dez"; then fail "interactive mode echoed a line"; fi
+
+type_line "ajuda inserir"
+wait_for "  exemplo: inserir 10 dez"
+type_line "limpar"
+wait_for "limpar desligou 2 elementos: não estão mais na lista, e ela não os libera"
+
+# Accents typed arrive as the bytes a script holds: the same answer as the
+# script gives, shown as text, not as escapes.
+type_line "inserir 7 João Ação"
+wait_for 'e4 7 "João Ação"'
+if screen | grep -qF '\303'; then fail "typed accents arrived as other bytes"; fi
+expected="$(printf 'inserir 7 João Ação\ngetnth 0\n' | "$explorer" --sem-desenho)"
+type_line "getnth 0"
+wait_for_count "$expected" 1
+
+if [[ "$reader" == libedit ]]; then
+  # History: the up arrow brings the last line back.
+  tmux_ send-keys -t 0 Up
+  wait_for "lista> getnth 0"
+  tmux_ send-keys -t 0 C-u
+  # Editing: the left arrow moves back into the line, and what is typed
+  # there goes in place.
+  tmux_ send-keys -t 0 -l "inserir 8 tinta"
+  tmux_ send-keys -t 0 Left Left Left Left
+  tmux_ send-keys -t 0 -l "r"
+  tmux_ send-keys -t 0 Enter
+  wait_for 'e5 8 "trinta"'
+  tmux_ send-keys -t 0 Up Up
+  wait_for "lista> getnth 0"
+  tmux_ send-keys -t 0 Down Enter
+  wait_for 'e6 8 "trinta"'
+  # Keys that do not edit here (function keys, Page Down, Insert) leave no
+  # trace in the line; Shift with an arrow moves as the arrow, End moves to
+  # the end.
+  tmux_ send-keys -t 0 -l "inserir 9 ab"
+  tmux_ send-keys -t 0 Left F5 NPage F12 IC S-Left
+  tmux_ send-keys -t 0 -l "-"
+  tmux_ send-keys -t 0 End
+  tmux_ send-keys -t 0 -l "+"
+  tmux_ send-keys -t 0 Enter
+  wait_for 'e7 9 "-ab+"'
+else
+  # What an arrow sends where nothing edits the line is refused, and the list
+  # stays as it was.
+  tmux_ send-keys -t 0 -l "inserir 8 tinta"
+  tmux_ send-keys -t 0 Left Left Enter
+  wait_for "a linha tem um caractere de controle"
+  type_line "tamanho"
+  wait_for_count "1" 1
+fi
+if screen | grep -qF 'e5 8 "t'"$(printf '\033')"; then fail "an escape became data"; fi
+
+# The end of input at the prompt ends the prompt's line first.
+tmux_ send-keys -t 0 C-d
+wait_for "FIM DO EXPLORADOR"
+screen | grep -qxF "FIM DO EXPLORADOR" || fail "the end of input left the prompt's line open"
+
+# A script's texts reach the terminal escaped: one that would retitle the
+# terminal, clear it, or start a C1 control sequence (C2 9B) leaves the
+# title and the screen alone and shows the bytes as \ooo.
+script="$(mktemp)"
+trap 'tmux_ kill-server 2>/dev/null || true; rm -f "$script"' EXIT
+printf 'inserir 1 a\033]2;PWNED\007b\ngetnth 0\nexibirinfo\ninserir 2 \033[2J\302\23331m\nexibirinfo\n' >"$script"
+tmux_ kill-session -t 0
+tmux_ -f /dev/null new-session -d -x 160 -y 50 \
+  "env TERM=xterm LANG=C.UTF-8 '$explorer' '$script'; printf 'FIM DO EXPLORADOR\n'; sleep 60"
+wait_for "FIM DO EXPLORADOR"
+wait_for_count '1 a\033]2;PWNED\007b' 1
+wait_for_count 'a\033]2;PWNED\007b \033[2J\302\23331m' 1
+[[ "$(tmux_ display-message -p -t 0 '#{pane_title}')" != *PWNED* ]] || fail "a text retitled the terminal"
+screen | grep -qF "> inserir 1 a" || fail "a text cleared the screen"
+
+# sair ends the explorer too.
+tmux_ kill-session -t 0
+tmux_ -f /dev/null new-session -d -x 160 -y 50 \
+  "env TERM=xterm LANG=C.UTF-8 '$explorer'; printf 'FIM DO EXPLORADOR\n'; sleep 60"
+wait_for "lista>"
 type_line "sair"
-for _ in $(seq 100); do
-  tmux_ has-session 2>/dev/null || { echo "explorer in tmux: as expected"; exit 0; }
-  sleep 0.1
-done
-echo "sair did not end the explorer"; screen; exit 1
+wait_for "FIM DO EXPLORADOR"
+echo "explorer in tmux ($reader): as expected"

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Where the explorer's output goes and what it says when that fails: a full
+# disk is reported and the status is 1; a reader that closed the pipe stops
+# the session quietly, even with SIGPIPE ignored; "-" is standard input and
+# "--" ends the options; a dot that a signal killed is reported as killed.
+# Each check compares the bytes of standard output and standard error and
+# the exit status.
+# Usage: outputs_test.sh EXPLORER WORK
+set -euo pipefail
+explorer="$1" work="$2"
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work"
+
+failures=0
+# check NAME STATUS EXPECTED_OUT EXPECTED_ERR: compares out, err and status.
+check() {
+  local name="$1" status="$2" out="$3" err="$4"
+  if [[ "$status" != "$got" ]] || ! cmp -s <(printf '%s' "$out") out || ! cmp -s <(printf '%s' "$err") err; then
+    echo "FAIL $name: status $got (expected $status)"
+    echo "--- out"; cat out; echo "--- expected"; printf '%s' "$out"
+    echo "--- err"; cat err; echo "--- expected"; printf '%s' "$err"
+    failures=$((failures + 1))
+  else
+    echo "ok   $name"
+  fi
+}
+run() { got=0; "$@" >out 2>err || got=$?; }
+
+printf 'inserir 1 um\ntamanho\n' >script.txt
+printf 'tamanho\n' >-script.txt
+
+# A disk that is full: said on standard error, status 1.
+if [[ -w /dev/full ]]; then
+  got=0
+  "$explorer" --sem-desenho script.txt >/dev/full 2>err || got=$?
+  : >out
+  check "a full disk" 1 "" "exploraduplaenc: não foi possível escrever a saída: No space left on device
+"
+fi
+
+# A closed pipe with SIGPIPE ignored: the explorer stops at once and says
+# nothing. 2,000 lines, of which `head -c 1` reads one byte: far more than a
+# pipe holds is left unwritten, so the explorer meets the closed pipe before
+# its end, and --dot shows how far it ran.
+for i in $(seq 2000); do echo "inserir $i x"; done >long.txt
+got=0
+( trap '' PIPE; status=0; "$explorer" --dot steps long.txt 2>err || status=$?; echo "$status" >status ) |
+  head -c 1 >/dev/null
+got="$(cat status)"
+: >out
+check "a closed pipe, SIGPIPE ignored" 1 "" ""
+ran="$(ls steps | wc -l)"
+if ((ran >= 2000)); then
+  echo "FAIL a closed pipe: the explorer ran all $ran lines"
+  failures=$((failures + 1))
+fi
+
+# "-" is standard input; "--" ends the options, so a script may start with "-".
+run "$explorer" --sem-desenho - <script.txt
+check "- is standard input" 0 "1
+" ""
+run "$explorer" --sem-desenho -- -script.txt
+check "-- ends the options" 0 "0
+" ""
+run "$explorer" --sem-desenho -- - <script.txt
+check "- after --" 0 "1
+" ""
+run "$explorer" --sem-desenho - script.txt </dev/null
+check "two scripts" 2 "" "uso: exploraduplaenc [--sem-desenho] [--svg PASTA] [--dot PASTA] [--html ARQUIVO] [--] [SCRIPT|-]
+"
+run "$explorer" --sem-desenho -script.txt
+check "an option that does not exist" 2 "" "exploraduplaenc: opção desconhecida: -script.txt
+uso: exploraduplaenc [--sem-desenho] [--svg PASTA] [--dot PASTA] [--html ARQUIVO] [--] [SCRIPT|-]
+"
+
+# A stand-in dot that a signal kills, and one that fails: each is named.
+mkdir -p bin
+printf '#!/bin/sh\nkill -SEGV $$\n' >bin/dot
+chmod +x bin/dot
+run env PATH="$PWD/bin:$PATH" "$explorer" --sem-desenho --svg svg script.txt
+check "dot killed by a signal" 1 "1
+" "exploraduplaenc: --svg: dot foi morto pelo sinal 11 (SIGSEGV)
+"
+printf '#!/bin/sh\nexit 3\n' >bin/dot
+run env PATH="$PWD/bin:$PATH" "$explorer" --sem-desenho --svg svg script.txt
+check "dot failing" 1 "1
+" "exploraduplaenc: --svg: dot terminou com o status 3
+"
+
+((failures == 0)) || { echo "$failures checks failed"; exit 1; }
+echo "outputs: as expected"
