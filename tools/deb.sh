@@ -18,6 +18,9 @@
 # Needs the Build-Depends of debian/control (debhelper, cmake, ninja-build,
 # and libgtest-dev and libgmock-dev unless DEB_BUILD_OPTIONS has nocheck).
 set -euo pipefail
+# The folders the build unpacks get a release's modes, whatever the caller's
+# umask: dpkg-source packs debian/ with them.
+umask 022
 [[ $# -ge 1 ]] || { echo "usage: $0 OUT [dpkg-buildpackage arguments...]" >&2; exit 2; }
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="$(mkdir -p "$1" && cd "$1" && pwd)"
