@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs the project and uses it the ways a user or a packager does:
-#   1. a static install into a prefix: find_package, pkg-config and the
+#   1. a static install into a prefix: find_package, pkg-config, a shared
+#      library linking the archive that exports none of it, and the
 #      installed demonstration;
 #   2. a shared install: the library's SONAME and links, and consumers by
-#      find_package and pkg-config that run against the shared library;
+#      find_package and pkg-config that run against the shared library; with
+#      both installed, a subdirectory that asks for the static library after
+#      its parent found the shared one is told so;
 #   3. add_subdirectory into a project with -Werror of its own: only the
 #      library is built, and nothing of ours is installed; built shared, the
 #      library is installed with the parent's program, which runs; an
