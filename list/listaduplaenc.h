@@ -93,8 +93,10 @@
 // library exports; everything else in it stays hidden.
 //
 // On ELF and Mach-O targets (GCC, Clang) it gives default visibility, so a
-// library built with -fvisibility=hidden exports exactly these. On Windows it
-// is __declspec(dllexport) while the DLL itself is built and
+// shared library built with -fvisibility=hidden exports exactly these; while
+// the static library itself is built it is empty, so that the archive's
+// symbols are all hidden and a shared library that links it exports none of
+// them. On Windows it is __declspec(dllexport) while the DLL itself is built and
 // __declspec(dllimport) in the programs that use it, when
 // LISTADUPLAENC_SHARED is defined (the CMake target defines it for a DLL and
 // for whoever links to one); without it, as when the sources are compiled
@@ -108,7 +110,11 @@
 #define LISTADUPLAENC_API
 #endif
 #elif defined(__GNUC__)
+#if defined(LISTADUPLAENC_BUILDING) && !defined(LISTADUPLAENC_SHARED)
+#define LISTADUPLAENC_API
+#else
 #define LISTADUPLAENC_API __attribute__((visibility("default")))
+#endif
 #else
 #define LISTADUPLAENC_API
 #endif

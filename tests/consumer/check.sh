@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
 # Installs the project and uses it the ways a user or a packager does:
-#   1. a static install into a prefix: find_package, pkg-config and the
+#   1. a static install into a prefix: find_package, pkg-config, a shared
+#      library linking the archive that exports none of it, and the
 #      installed demonstration;
 #   2. a shared install: the library's SONAME and links, and consumers by
-#      find_package and pkg-config that run against the shared library;
+#      find_package and pkg-config that run against the shared library; with
+#      both installed, a subdirectory that asks for the static library after
+#      its parent found the shared one is told so;
 #   3. add_subdirectory into a project with -Werror of its own: only the
 #      library is built, and nothing of ours is installed; built shared, the
 #      library is installed with the parent's program, which runs; an
 #      absolute CMAKE_INSTALL_LIBDIR gives the .pc that folder;
-#   4. the Debian packages (tools/deb.sh), built twice: byte-identical, their
-#      contents, lintian --pedantic, pkg-config on a /usr install, and
-#      find_package consumers of the shared and the static library built
-#      against them unpacked into a scratch root.
+#   4. the Debian source and binary packages (tools/deb.sh): the source
+#      package made again from another folder under another umask gives the
+#      same bytes; the binary packages built again from it, unpacked in
+#      another folder, under another umask, time zone and job count, give the
+#      same bytes; debian/rules clean then leaves that tree as it was; the
+#      packages' contents; lintian --pedantic on the source and the binaries;
+#   5. the autopkgtests of debian/tests: against the packages unpacked into
+#      a scratch root, and with autopkgtest in a chroot testbed
+#      (tools/autopkgtest.sh) where this runs as root.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 work="$(mktemp -d)"
@@ -51,6 +59,13 @@ echo "== 1. static install"
 install_into static
 (cd "$work/static-prefix" && find . -type f | sort)
 consume static "$work/static-prefix"
+echo "-- a shared library that links the static archive exports none of it"
+archive="$(find "$work/static-prefix" -name liblistaduplaenc.a)"
+c++ -std=c++17 -shared -fPIC "$consumer/main.cpp" -I "$work/static-prefix/include" "$archive" \
+  -o "$work/libuser.so"
+reexported="$(nm -D --defined-only "$work/libuser.so" | c++filt | grep -c 'listaduplaenc::' || true)"
+[[ "$reexported" == 0 ]] || { echo "it exports $reexported symbols of listaduplaenc::"; exit 1; }
+echo "none exported"
 echo "-- the installed demonstration and explorer"
 "$work/static-prefix/bin/testaduplaenc" | cmp - "$root/tests/golden/transcript.txt"
 session="$root/tests/golden/explorer/sessao"
@@ -76,6 +91,20 @@ for program in "$work/shared-by-package/consumer" "$work/shared-by-pkg-config"; 
     { echo "$program does not run against the installed shared library"; ldd "$program"; exit 1; }
 done
 echo "both consumers run against $libdir/liblistaduplaenc.so.1"
+
+echo "-- a subdirectory asking for the static library after the top level found the shared one"
+installed="$work/both-prefix"
+cmake --install "$work/static-build" --prefix "$installed" >/dev/null
+cmake --install "$work/shared-build" --prefix "$installed" >/dev/null
+cmake -S "$consumer/mixed" -B "$work/mixed" -DCMAKE_PREFIX_PATH="$installed" >"$work/mixed.log" 2>&1 ||
+  { cat "$work/mixed.log"; exit 1; }
+for said in "top level: SHARED_LIBRARY" "BUILD_SHARED_LIBS=OFF below: SHARED_LIBRARY" \
+  "BUILD_SHARED_LIBS=OFF asks for the static listaduplaenc, but the shared one is already" \
+  "LISTADUPLAENC_SHARED_LIBS=OFF below: found 0"; do
+  tr -s ' \n' ' ' <"$work/mixed.log" | grep -qF "$said" ||
+    { cat "$work/mixed.log"; echo "the configure does not say: $said"; exit 1; }
+done
+echo "it warns on BUILD_SHARED_LIBS, and LISTADUPLAENC_SHARED_LIBS finds nothing"
 
 echo "== 3. add_subdirectory, in a project that builds with -Werror"
 cmake -S "$consumer" -B "$work/by-subdirectory" -G Ninja -DLISTADUPLAENC_SOURCE_DIR="$root" \
@@ -112,7 +141,7 @@ grep -qx "libdir=/opt/x/lib64" "$work/absolute-libdir/listaduplaenc.pc" ||
   { cat "$work/absolute-libdir/listaduplaenc.pc"; echo "libdir is wrong"; exit 1; }
 echo "libdir=/opt/x/lib64"
 
-echo "== 4. the Debian packages (tools/deb.sh), built twice"
+echo "== 4. the Debian source and binary packages (tools/deb.sh)"
 # The packages' version is the project's, with the Debian revision after it.
 version="$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)"
 project_version="$(sed -n 's/^ *VERSION \([0-9][0-9.]*\)$/\1/p' "$root/CMakeLists.txt" | head -n 1)"
@@ -120,14 +149,54 @@ project_version="$(sed -n 's/^ *VERSION \([0-9][0-9.]*\)$/\1/p' "$root/CMakeList
   { echo "debian/changelog is at $version, the project at $project_version"; exit 1; }
 echo "debian/changelog: $version, the project's $project_version"
 multiarch="$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
+jobs="$(nproc)"
 "$root/tools/deb.sh" "$work/debs" >/dev/null
-"$root/tools/deb.sh" "$work/debs-again" >/dev/null
+changes="$work/debs/listaduplaenc_${version}_$(dpkg-architecture -qDEB_HOST_ARCH).changes"
+dsc="$work/debs/listaduplaenc_$version.dsc"
 for deb in "$work"/debs/*.deb; do
-  name="$(basename "$deb")"
-  cmp "$deb" "$work/debs-again/$name" || { echo "$name differs between two builds"; exit 1; }
   dpkg-deb --field "$deb" Package Version Architecture Multi-Arch Depends | sed 's/^/  /'
 done
-echo "two builds give byte-identical packages"
+
+echo "-- the source package, made again from a checkout in another folder, under umask 077"
+# A checkout made under umask 077 has no group or other permissions; the
+# tarballs must not carry that, nor the folder, nor the time zone.
+checkout="$work/another/checkout"
+mkdir -p "$checkout"
+(cd "$root" && git ls-files -z | xargs -0 tar -cf - --) | tar -xf - -C "$checkout"
+chmod -R go-rwx "$checkout"
+(cd "$checkout" && git init -q && git add -A &&
+  git -c user.name=check -c user.email=check@example.invalid commit -qm checkout)
+(umask 077 && cd "$checkout" && TZ=Pacific/Kiritimati tools/deb.sh "$work/source-again" -S) \
+  >/dev/null
+for file in "$dsc" "$work"/debs/*.orig.tar.* "$work"/debs/*.debian.tar.*; do
+  cmp "$file" "$work/source-again/$(basename "$file")" ||
+    { echo "$(basename "$file") differs when made from another folder"; exit 1; }
+done
+echo "the same .dsc, upstream tarball and debian tarball"
+
+echo "-- the binary packages, built again from the source package unpacked elsewhere"
+# Another folder, another umask, time zone and job count: the same bytes.
+elsewhere="$work/somewhere/else/entirely"
+mkdir -p "$elsewhere"
+dpkg-source -x "$dsc" "$elsewhere/listaduplaenc" >/dev/null 2>&1
+chmod -R go-rwx "$elsewhere/listaduplaenc"
+(cd "$elsewhere/listaduplaenc" && git init -q && git add -A &&
+  git -c user.name=check -c user.email=check@example.invalid commit -qm unpacked)
+(umask 077 && cd "$elsewhere/listaduplaenc" &&
+  TZ=America/Sao_Paulo DEB_BUILD_OPTIONS="parallel=$((jobs + 1))" dpkg-buildpackage -b -us -uc) \
+  >"$work/build-elsewhere.log" 2>&1 || { tail -n 60 "$work/build-elsewhere.log"; exit 1; }
+for deb in "$work"/debs/*.deb; do
+  cmp "$deb" "$elsewhere/$(basename "$deb")" ||
+    { echo "$(basename "$deb") differs when built elsewhere"; exit 1; }
+done
+echo "byte-identical packages from $work/debs and from $elsewhere"
+echo "-- debian/rules clean leaves the tree as the source package has it"
+(cd "$elsewhere/listaduplaenc" && debian/rules clean) >/dev/null 2>&1
+left="$(cd "$elsewhere/listaduplaenc" && git status --ignored --porcelain)"
+[[ -z "$left" ]] || { echo "debian/rules clean leaves:"; echo "$left"; exit 1; }
+echo "nothing left"
+
+echo "-- contents and lintian"
 scratch="$work/scratch"
 for deb in "$work"/debs/*.deb; do
   dpkg-deb -x "$deb" "$scratch"
@@ -147,29 +216,32 @@ for path in "${expected[@]}"; do
   [[ -e "$scratch/$path" || -L "$scratch/$path" ]] || { echo "the packages lack /$path"; exit 1; }
 done
 echo "every file in place"
-if ! lintian --pedantic -I --fail-on error,warning,info,pedantic "$work"/debs/*.deb \
+# The .changes names the source package and every binary package.
+if ! lintian --pedantic -I --fail-on error,warning,info,pedantic "$changes" \
   >"$work/lintian.txt" 2>&1 || grep -v "running with root" "$work/lintian.txt" | grep -q .; then
   cat "$work/lintian.txt"
   echo "lintian --pedantic -I reports tags"
   exit 1
 fi
-echo "lintian --pedantic -I: no tag"
-flags="$(PKG_CONFIG_SYSROOT_DIR="" PKG_CONFIG_PATH="$scratch/usr/lib/$multiarch/pkgconfig" \
-  pkg-config --cflags --libs listaduplaenc | sed 's/ *$//')"
-[[ "$flags" == "-llistaduplaenc" ]] ||
-  { echo "pkg-config --cflags --libs listaduplaenc on a /usr install: '$flags'"; exit 1; }
-echo "pkg-config --cflags --libs listaduplaenc: $flags"
-for kind in shared static; do
-  shared=ON
-  [[ "$kind" == static ]] && shared=OFF
-  cmake -S "$consumer" -B "$work/deb-$kind-consumer" -G Ninja -DCMAKE_PREFIX_PATH="$scratch/usr" \
-    -DLISTADUPLAENC_SHARED_LIBS="$shared" >/dev/null
-  cmake --build "$work/deb-$kind-consumer" >/dev/null
-  needed="$(objdump -p "$work/deb-$kind-consumer/consumer" | awk '$1 == "NEEDED" {print $2}')"
-  case "$kind:$(grep -cx liblistaduplaenc.so.1 <<<"$needed" || true)" in
-    shared:1 | static:0) ;;
-    *) echo "the $kind consumer's NEEDED: $needed"; exit 1 ;;
-  esac
-  LD_LIBRARY_PATH="$scratch/usr/lib/$multiarch" "$work/deb-$kind-consumer/consumer"
+echo "lintian --pedantic -I on the source and binary packages: no tag"
+
+echo "== 5. debian/tests: the autopkgtests"
+echo "-- against the packages unpacked into $scratch"
+# The same scripts, with the compiler, cmake and pkg-config pointed at the
+# unpacked tree instead of /usr.
+routes="$(sed -n 's/^Test-Command: debian\/tests\/consumer //p' "$root/debian/tests/control")"
+for route in $routes; do
+  (cd "$root" && AUTOPKGTEST_TMP="$(mktemp -d "$work/route.XXXXXX")" \
+    CMAKE_PREFIX_PATH="$scratch/usr" PKG_CONFIG_PATH="$scratch/usr/lib/$multiarch/pkgconfig" \
+    CPLUS_INCLUDE_PATH="$scratch/usr/include" LIBRARY_PATH="$scratch/usr/lib/$multiarch" \
+    LD_LIBRARY_PATH="$scratch/usr/lib/$multiarch" debian/tests/consumer "$route") |
+    grep -F "$route:"
 done
-echo "consumer: every way works"
+echo "-- autopkgtest, in a chroot testbed (tools/autopkgtest.sh)"
+status=0
+"$root/tools/autopkgtest.sh" "$changes" || status=$?
+case "$status" in
+  0) echo "autopkgtest: every test passes on the installed packages" ;;
+  77) echo "(the same scripts passed against the unpacked packages above)" ;;
+  *) exit 1 ;;
+esac
