@@ -11,7 +11,10 @@
 #   4. abi/old-binary.cpp, built against the 1.0.0 headers kept in
 #      abi/include-1.0.0 (as a program built for 1.0.0 was) and against the
 #      current ones, runs against the current library and prints
-#      abi/old-binary.expected, what it printed with 1.0.0.
+#      abi/old-binary-1.0.0.expected and abi/old-binary-current.expected: what
+#      it printed with 1.0.0, but for the inspection's wording, which the
+#      library has since made more precise (the 1.0.0 build still holds the
+#      1.0.0 wording of the inspection's templates, compiled into it).
 # What it cannot see: abidiff reads the library, not the code the headers put
 # into programs (the iterators, the inspection templates, the inline
 # functions). The old-binary program sees that code only where it runs it:
@@ -35,7 +38,6 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 baseline="$root/abi/liblistaduplaenc.so.1.abi"
 old_headers="$root/abi/include-1.0.0"
-expected="$root/abi/old-binary.expected"
 work="$root/build/abi"
 mode="${1:-check}"
 
@@ -88,7 +90,7 @@ old_binary() {
       -Wl,-rpath,"$2/list" -o "$2/old-binary-$kind"
     run=0
     "$2/old-binary-$kind" >"$2/old-binary-$kind.out" 2>"$2/old-binary-$kind.err" || run=$?
-    if ! diff -u "$expected" "$2/old-binary-$kind.out" >"$2/old-binary-$kind.diff" ||
+    if ! diff -u "$root/abi/old-binary-$kind.expected" "$2/old-binary-$kind.out" >"$2/old-binary-$kind.diff" ||
       [[ "$run" != 0 || -s "$2/old-binary-$kind.err" ]]; then
       echo "built against the $kind headers, the old-binary program differs from 1.0.0's:"
       echo "exit status $run; standard error:"
