@@ -55,4 +55,22 @@ for step in 001 002 003; do
 done
 grep -qF 'ação, é' roteiro/passo-002.dot ||
   { echo "the DOT text does not hold the UTF-8 text"; cat roteiro/passo-002.dot; exit 1; }
-echo "the console under Wine: typed and scripted accents are the same bytes, drawn as typed"
+# The console's code pages are given back at the end: cmd's chcp says the
+# same before and after the explorer ran in its console.
+rm -f status
+tmux_ kill-server 2>/dev/null || true
+start="$(printf '%q ' "${runner[@]}" cmd /c "chcp & $(printf 'Z:%s' "$(tr / '\\' <<<"$explorer")") & chcp")"
+tmux_ -f /dev/null new-session -d -x 120 -y 40 "LANG=C.UTF-8 $start; echo \$? >status; sleep 60"
+wait_for "lista>"
+type_line "inserir 1 João"
+wait_for 'next: [0] 1 "João" => [0]'
+type_line "sair"
+for _ in $(seq 300); do
+  [[ -s status ]] && break
+  sleep 0.1
+done
+mapfile -t pages < <(screen | grep -E '^Active code page: [0-9]+' || true)
+((${#pages[@]} == 2)) || { echo "chcp did not answer twice"; screen; exit 1; }
+[[ "${pages[0]}" == "${pages[1]}" ]] ||
+  { echo "the explorer left the console in another code page: ${pages[0]}, then ${pages[1]}"; exit 1; }
+echo "the console under Wine: typed and scripted accents are the same bytes, drawn as typed; the code pages given back"
