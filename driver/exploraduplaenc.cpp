@@ -2,6 +2,7 @@
 // what each does to the ring. With a file argument, or with standard input
 // that is not a terminal, runs the lines as a script; --sem-desenho prints
 // only the answers; --svg DIR and --html FILE keep a picture of each step.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -239,11 +240,11 @@ int main(int argc, char** argv) {
     useUtf8Console();
 #endif
     std::vector<std::string> const arguments = utf8Arguments(argc, argv);
-    std::vector<char*> utf8Argv;
-    for (std::string const& argument : arguments) {
+    std::vector<char*> utf8Argv(arguments.size());
+    std::transform(arguments.begin(), arguments.end(), utf8Argv.begin(), [](std::string const& a) {
         // The loop below reads the arguments and never writes through them.
-        utf8Argv.push_back(const_cast<char*>(argument.c_str()));
-    }
+        return const_cast<char*>(a.c_str());
+    });
     argc = static_cast<int>(utf8Argv.size());
     argv = utf8Argv.data();
     bool plain = false;

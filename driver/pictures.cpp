@@ -108,17 +108,12 @@ int runProgram(std::vector<std::string> const& arguments) {
 #ifdef _WIN32
     // _wspawnvp joins its arguments with blanks as they are, so each is
     // quoted first; the program itself is looked up by its plain name.
-    std::vector<std::wstring> quoted;
-    quoted.reserve(arguments.size());
-    for (std::string const& argument : arguments) {
-        quoted.push_back(wideFromUtf8(quotedArgument(argument)));
-    }
-    std::vector<wchar_t const*> wideArgv;
-    wideArgv.reserve(quoted.size() + 1);
-    for (std::wstring const& argument : quoted) {
-        wideArgv.push_back(argument.c_str());
-    }
-    wideArgv.push_back(nullptr);
+    std::vector<std::wstring> quoted(arguments.size());
+    std::transform(arguments.begin(), arguments.end(), quoted.begin(),
+                   [](std::string const& a) { return wideFromUtf8(quotedArgument(a)); });
+    std::vector<wchar_t const*> wideArgv(quoted.size() + 1, nullptr);
+    std::transform(quoted.begin(), quoted.end(), wideArgv.begin(),
+                   [](std::wstring const& a) { return a.c_str(); });
     std::wstring const program = wideFromUtf8(arguments.at(0));
     auto const status = _wspawnvp(_P_WAIT, program.c_str(), wideArgv.data());
     return status < 0 ? -1 : static_cast<int>(status);
