@@ -148,6 +148,43 @@ private:
     char buffer_[1024];
 };
 
+// Lines typed at a console, read as UTF-16 (ReadConsoleW) and handed on in
+// UTF-8 whatever the console's input code page: a console asked for UTF-8
+// bytes gives none for the accented letters on some versions of Windows.
+// The console still edits the line (arrows, history), as for any program;
+// Ctrl+Z at the start of a line ends the input, as it does there.
+class ConsoleInput : public std::streambuf {
+public:
+    explicit ConsoleInput(HANDLE console) : console_(console) {}
+
+protected:
+    int_type underflow() override {
+        if (gptr() < egptr()) {
+            return traits_type::to_int_type(*gptr());
+        }
+        std::wstring typed(4096, L'\0');
+        DWORD read = 0;
+        if (ended_ ||
+            ReadConsoleW(console_, typed.data(), static_cast<DWORD>(typed.size()), &read,
+                         nullptr) == 0 ||
+            read == 0 || typed[0] == L'\x1A') {
+            ended_ = true;
+            return traits_type::eof();
+        }
+        typed.resize(read);
+        // The console ends a line with CR LF.
+        typed.erase(std::remove(typed.begin(), typed.end(), L'\r'), typed.end());
+        line_ = explorer::utf8FromWide(typed);
+        setg(line_.data(), line_.data(), line_.data() + line_.size());
+        return line_.empty() ? underflow() : traits_type::to_int_type(*gptr());
+    }
+
+private:
+    HANDLE console_;
+    std::string line_;
+    bool ended_ = false;
+};
+
 // Sends the stream to the console through ConsoleOutput when the handle is a
 // console. The buffer is never released: the stream may still be flushed
 // when the program's last objects are destroyed.
@@ -176,6 +213,11 @@ void useUtf8Console() {
     }
     writeToConsole(std::cout, STD_OUTPUT_HANDLE);
     writeToConsole(std::cerr, STD_ERROR_HANDLE);
+    HANDLE const keyboard = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD mode = 0;
+    if (keyboard != INVALID_HANDLE_VALUE && GetConsoleMode(keyboard, &mode) != 0) {
+        std::cin.rdbuf(new ConsoleInput(keyboard));
+    }
 }
 #endif
 
