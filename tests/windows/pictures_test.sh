@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The explorer's pictures on Windows (under Wine) where a student's folders
-# have a space or an accent: --svg into "com espaço" and into "ação", a script
-# whose name has both, and --html with the temporary folder in "tmp com espaço
-# ação". dot is a stand-in (fake_dot.cpp) found on the PATH, which records the
+# have a space or an accent: --svg into "com espaço" and into "ação" (and
+# --dot beside them), a script whose name has both, and --html with the
+# temporary folder in "tmp com espaço ação". dot is a stand-in (fake_dot.cpp) found on the PATH, which records the
 # arguments it received and writes a picture saying how many bytes of DOT it
 # read; the files must land under the names given, in UTF-8 as Linux sees
 # them, and the temporary ones must be gone.
@@ -49,13 +49,17 @@ expect_picture() {
 }
 
 for folder in "com espaço" "ação"; do
-  run_ok "svg-$folder" "$explorer" --sem-desenho --svg "$folder" "roteiro com espaço ação.txt"
+  run_ok "svg-$folder" "$explorer" --sem-desenho --svg "$folder" --dot "dot $folder" \
+    "roteiro com espaço ação.txt"
   expect_runs "--svg $folder" \
     "-Tsvg|-o|$folder\\passo-001.svg|$folder\\passo-001.svg.dot" \
     "-Tsvg|-o|$folder\\passo-002.svg|$folder\\passo-002.svg.dot"
   for step in 001 002; do expect_picture "$folder/passo-$step.svg"; done
   [[ "$(ls "$folder")" == $'passo-001.svg\npasso-002.svg' ]] ||
     fail "--svg $folder: the folder holds: $(ls "$folder")"
+  for step in 001 002; do
+    grep -q '^digraph' "dot $folder/passo-$step.dot" || fail "--dot 'dot $folder': no passo-$step.dot"
+  done
 done
 
 # The temporary folder is the one TMP and TEMP name; Wine takes them from its
