@@ -2,10 +2,11 @@
 # The explorer's pictures on Windows (under Wine) where a student's folders
 # have a space or an accent: --svg into "com espaço" and into "ação" (and
 # --dot beside them), a script whose name has both, and --html with the
-# temporary folder in "tmp com espaço ação". dot is a stand-in (fake_dot.cpp) found on the PATH, which records the
-# arguments it received and writes a picture saying how many bytes of DOT it
-# read; the files must land under the names given, in UTF-8 as Linux sees
-# them, and the temporary ones must be gone.
+# temporary folder in "tmp com espaço ação". dot is a stand-in (fake_dot.cpp)
+# found on the PATH, which records the arguments it received and writes a
+# picture saying how many bytes of DOT it read; the files must land under the
+# names given, in UTF-8 as Linux sees them, and the temporary ones must be
+# gone.
 # Usage: pictures_test.sh EXPLORER FAKE_DOT_FOLDER WORK RUNNER...
 set -euo pipefail
 explorer="$1" fake_dot="$2" work="$3"
