@@ -4,6 +4,7 @@
 // only the answers; --svg DIR and --html FILE keep a picture of each step.
 // At a terminal, lines are read with libedit (editing, history) where the
 // build found it, and by the plain reader elsewhere.
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -30,6 +31,8 @@
 #endif
 #include <io.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 #define LISTADUPLAENC_ISATTY _isatty
 #define LISTADUPLAENC_FILENO _fileno
 #else
@@ -65,6 +68,194 @@ bool terminalTakesColour() {
 #else
     return true;
 #endif
+}
+
+#ifdef _WIN32
+// While the explorer runs, the console reads and writes UTF-8, so that a
+// typed "João" reaches it as the same bytes as in a script, and what it writes
+// in UTF-8 is drawn as such; the code pages the console had are given back
+// when the program ends (a return, exit() or Ctrl+C).
+struct ConsoleCodePages {
+    UINT input = 0;  // 0: not changed
+    UINT output = 0;
+
+    static ConsoleCodePages& saved() {
+        static ConsoleCodePages pages;
+        return pages;
+    }
+    static void restore() {
+        ConsoleCodePages& pages = saved();
+        if (pages.input != 0) {
+            SetConsoleCP(pages.input);
+        }
+        if (pages.output != 0) {
+            SetConsoleOutputCP(pages.output);
+        }
+    }
+    static BOOL WINAPI restoreOnBreak(DWORD /*event*/) {
+        restore();
+        return FALSE;  // and let the console end the program as it would
+    }
+};
+
+// Text for a console, written as UTF-16 (WriteConsoleW): what the explorer
+// writes is UTF-8, and the C runtime's own path to a console may read it in
+// another code page (Wine's does, whatever the console's). A sequence cut at
+// the end of the buffer waits for its other bytes.
+class ConsoleOutput : public std::streambuf {
+public:
+    explicit ConsoleOutput(HANDLE console) : console_(console) {
+        setp(buffer_, buffer_ + sizeof buffer_);
+    }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (!writeOut()) {
+            return traits_type::eof();
+        }
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override { return writeOut() ? 0 : -1; }
+
+private:
+    // Writes the whole sequences held, keeps the bytes of a cut one.
+    bool writeOut() {
+        std::size_t const held = static_cast<std::size_t>(pptr() - pbase());
+        std::size_t whole = held;
+        // Back over at most three continuation bytes to the lead byte.
+        std::size_t lead = held;
+        while (lead > 0 && held - lead < 3 &&
+               (static_cast<unsigned char>(buffer_[lead - 1]) & 0xC0U) == 0x80U) {
+            --lead;
+        }
+        if (lead > 0) {
+            unsigned char const first = static_cast<unsigned char>(buffer_[lead - 1]);
+            std::size_t const length = first >= 0xF0U   ? 4
+                                       : first >= 0xE0U ? 3
+                                       : first >= 0xC0U ? 2
+                                                        : 1;
+            if (length > held - (lead - 1)) {
+                whole = lead - 1;
+            }
+        }
+        std::wstring const text = explorer::wideFromUtf8(std::string(buffer_, whole));
+        DWORD written = 0;
+        bool const ok =
+            text.empty() || WriteConsoleW(console_, text.data(), static_cast<DWORD>(text.size()),
+                                          &written, nullptr) != 0;
+        std::size_t const kept = held - whole;
+        std::memmove(buffer_, buffer_ + whole, kept);
+        setp(buffer_, buffer_ + sizeof buffer_);
+        pbump(static_cast<int>(kept));
+        return ok;
+    }
+
+    HANDLE console_;
+    char buffer_[1024];
+};
+
+// Lines typed at a console, read as UTF-16 (ReadConsoleW) and handed on in
+// UTF-8 whatever the console's input code page: a console asked for UTF-8
+// bytes gives none for the accented letters on some versions of Windows.
+// The console still edits the line (arrows, history), as for any program;
+// Ctrl+Z at the start of a line ends the input, as it does there.
+class ConsoleInput : public std::streambuf {
+public:
+    explicit ConsoleInput(HANDLE console) : console_(console) {}
+
+protected:
+    int_type underflow() override {
+        if (gptr() < egptr()) {
+            return traits_type::to_int_type(*gptr());
+        }
+        std::wstring typed(4096, L'\0');
+        DWORD read = 0;
+        if (ended_ ||
+            ReadConsoleW(console_, typed.data(), static_cast<DWORD>(typed.size()), &read,
+                         nullptr) == 0 ||
+            read == 0 || typed[0] == L'\x1A') {
+            ended_ = true;
+            return traits_type::eof();
+        }
+        typed.resize(read);
+        // The console ends a line with CR LF.
+        typed.erase(std::remove(typed.begin(), typed.end(), L'\r'), typed.end());
+        line_ = explorer::utf8FromWide(typed);
+        setg(line_.data(), line_.data(), line_.data() + line_.size());
+        return line_.empty() ? underflow() : traits_type::to_int_type(*gptr());
+    }
+
+private:
+    HANDLE console_;
+    std::string line_;
+    bool ended_ = false;
+};
+
+// Sends the stream to the console through ConsoleOutput when the handle is a
+// console. The buffer is never released: the stream may still be flushed
+// when the program's last objects are destroyed.
+void writeToConsole(std::ostream& stream, DWORD which) {
+    HANDLE const handle = GetStdHandle(which);
+    DWORD mode = 0;
+    if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0) {
+        stream.flush();
+        stream.rdbuf(new ConsoleOutput(handle));
+    }
+}
+
+void useUtf8Console() {
+    ConsoleCodePages& pages = ConsoleCodePages::saved();
+    UINT const input = GetConsoleCP();  // 0 without a console
+    UINT const output = GetConsoleOutputCP();
+    if (input != 0 && input != CP_UTF8 && SetConsoleCP(CP_UTF8) != 0) {
+        pages.input = input;
+    }
+    if (output != 0 && output != CP_UTF8 && SetConsoleOutputCP(CP_UTF8) != 0) {
+        pages.output = output;
+    }
+    if (pages.input != 0 || pages.output != 0) {
+        std::atexit(ConsoleCodePages::restore);
+        SetConsoleCtrlHandler(ConsoleCodePages::restoreOnBreak, TRUE);
+    }
+    writeToConsole(std::cout, STD_OUTPUT_HANDLE);
+    writeToConsole(std::cerr, STD_ERROR_HANDLE);
+    HANDLE const keyboard = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD mode = 0;
+    if (keyboard != INVALID_HANDLE_VALUE && GetConsoleMode(keyboard, &mode) != 0) {
+        std::cin.rdbuf(new ConsoleInput(keyboard));
+    }
+}
+#endif
+
+// The program's arguments in UTF-8. Windows gives main() its arguments in the
+// ANSI code page, which cannot hold every name a file may have: there they
+// are read again from the UTF-16 command line.
+std::vector<std::string> utf8Arguments(int argc, char** argv) {
+#ifdef _WIN32
+    int count = 0;
+    LPWSTR* const wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide != nullptr) {
+        std::vector<std::string> arguments;
+        for (int i = 0; i < count; ++i) {
+            arguments.push_back(explorer::utf8FromWide(wide[i]));
+        }
+        LocalFree(static_cast<HLOCAL>(wide));
+        return arguments;
+    }
+#endif
+    return std::vector<std::string>(argv, argv + argc);
+}
+
+// A script saved by a Windows editor may begin with the UTF-8 byte order
+// mark, which is not part of its first command.
+void skipByteOrderMark(std::string& line) {
+    if (line.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        line.erase(0, 3);
+    }
 }
 
 char const kUsage[] =
@@ -286,6 +477,17 @@ std::string stepName(int step, char const* extension) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    useUtf8Console();
+#endif
+    std::vector<std::string> const arguments = utf8Arguments(argc, argv);
+    std::vector<char*> utf8Argv(arguments.size());
+    std::transform(arguments.begin(), arguments.end(), utf8Argv.begin(), [](std::string const& a) {
+        // The loop below reads the arguments and never writes through them.
+        return const_cast<char*>(a.c_str());
+    });
+    argc = static_cast<int>(utf8Argv.size());
+    argv = utf8Argv.data();
     bool plain = false;
     char const* path = nullptr;
     char const* svgDir = nullptr;
@@ -329,7 +531,7 @@ int main(int argc, char** argv) {
     }
     std::ifstream file;
     if (path != nullptr) {
-        file.open(path, std::ios::binary);
+        file.open(explorer::pathFromUtf8(path), std::ios::binary);
         if (!file) {
             std::cerr << "exploraduplaenc: não foi possível ler " << path << '\n';
             return 1;
@@ -347,7 +549,8 @@ int main(int argc, char** argv) {
 
     for (char const* dir : {svgDir, dotDir}) {
         std::error_code error;
-        if (dir != nullptr && (std::filesystem::create_directories(dir, error), error)) {
+        if (dir != nullptr &&
+            (std::filesystem::create_directories(explorer::pathFromUtf8(dir), error), error)) {
             std::cerr << "exploraduplaenc: não foi possível criar a pasta " << dir << '\n';
             return 1;
         }
@@ -368,6 +571,9 @@ int main(int argc, char** argv) {
     int writeError = 0;
     while (reader.next(line)) {
         ++number;
+        if (number == 1 && !interactive) {
+            skipByteOrderMark(line);
+        }
         // What the step writes is kept for the page as well as shown.
         std::ostringstream captured;
         std::streambuf* const out =
@@ -386,7 +592,7 @@ int main(int argc, char** argv) {
             std::string error;
             std::filesystem::path const svg =
                 svgDir == nullptr ? std::filesystem::path()
-                                  : std::filesystem::path(svgDir) / stepName(step, ".svg");
+                                  : explorer::pathFromUtf8(svgDir) / stepName(step, ".svg");
             if (htmlFile != nullptr) {
                 std::string const picture = explorer::svgOf(dotOf(session.list()), error, svg);
                 steps.push_back({line, captured.str(), picture});
@@ -399,9 +605,8 @@ int main(int argc, char** argv) {
                 picturesFailed = true;
             }
             if (dotDir != nullptr &&
-                !listaduplaenc::writeDotFile(
-                    (std::filesystem::path(dotDir) / stepName(step, ".dot")).string(),
-                    session.list(), listaduplaenc::Language::portuguese)) {
+                !explorer::writeText(explorer::pathFromUtf8(dotDir) / stepName(step, ".dot"),
+                                     dotOf(session.list()))) {
                 std::cerr << "exploraduplaenc: --dot: não foi possível escrever em " << dotDir
                           << '\n';
                 picturesFailed = true;
@@ -420,7 +625,7 @@ int main(int argc, char** argv) {
         allGood = false;
     }
     if (htmlFile != nullptr) {
-        std::ofstream page(htmlFile, std::ios::binary);
+        std::ofstream page(explorer::pathFromUtf8(htmlFile), std::ios::binary);
         page << explorer::sessionPage(steps);
         page.close();
         if (!page) {

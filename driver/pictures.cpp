@@ -15,7 +15,14 @@
 #include <vector>
 
 #ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
 #include <process.h>
+#include <windows.h>
 #else
 #include <spawn.h>
 #include <sys/wait.h>
@@ -24,11 +31,73 @@ extern char** environ;
 
 namespace explorer {
 
+#ifdef _WIN32
 namespace {
 
-// What runProgram returns for a program that a signal ended: this plus the
-// signal's number.
-constexpr int kKilledBy = 256;
+// One argument as the Microsoft C runtime splits a command line: left alone
+// when it has no blank or quote, else in quotes, with a quote inside escaped
+// by a backslash and the backslashes before a quote (the closing one too)
+// doubled; other backslashes stay as they are.
+std::string quotedArgument(std::string const& argument) {
+    if (!argument.empty() && argument.find_first_of(" \t\n\v\"") == std::string::npos) {
+        return argument;
+    }
+    std::string quoted = "\"";
+    std::size_t backslashes = 0;
+    for (char const c : argument) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(2 * backslashes, '\\');
+    quoted += '"';
+    return quoted;
+}
+}  // namespace
+
+std::wstring wideFromUtf8(std::string const& text) {
+    if (text.empty()) {
+        return std::wstring();
+    }
+    int const size = static_cast<int>(text.size());
+    int const length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
+    return wide;
+}
+
+std::filesystem::path pathFromUtf8(std::string const& text) {
+    return std::filesystem::path(wideFromUtf8(text));
+}
+
+std::string utf8FromPath(std::filesystem::path const& path) {
+    return utf8FromWide(path.wstring());
+}
+
+std::string utf8FromWide(std::wstring const& text) {
+    if (text.empty()) {
+        return std::string();
+    }
+    int const size = static_cast<int>(text.size());
+    int const length =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, narrow.data(), length, nullptr, nullptr);
+    return narrow;
+}
+#else
+std::filesystem::path pathFromUtf8(std::string const& text) {
+    return std::filesystem::path(text);
+}
+
+std::string utf8FromPath(std::filesystem::path const& path) {
+    return path.string();
+}
+#endif
 
 // Runs the program named by argv[0], looked up on the PATH, with the given
 // arguments and no shell; its exit status (0 to 255), kKilledBy plus the
@@ -41,7 +110,16 @@ int runProgram(std::vector<std::string> const& arguments) {
         return const_cast<char*>(a.c_str());
     });
 #ifdef _WIN32
-    auto const status = _spawnvp(_P_WAIT, argv[0], argv.data());
+    // _wspawnvp joins its arguments with blanks as they are, so each is
+    // quoted first; the program itself is looked up by its plain name.
+    std::vector<std::wstring> quoted(arguments.size());
+    std::transform(arguments.begin(), arguments.end(), quoted.begin(),
+                   [](std::string const& a) { return wideFromUtf8(quotedArgument(a)); });
+    std::vector<wchar_t const*> wideArgv(quoted.size() + 1, nullptr);
+    std::transform(quoted.begin(), quoted.end(), wideArgv.begin(),
+                   [](std::wstring const& a) { return a.c_str(); });
+    std::wstring const program = wideFromUtf8(arguments.at(0));
+    auto const status = _wspawnvp(_P_WAIT, program.c_str(), wideArgv.data());
     return status < 0 ? -1 : static_cast<int>(status);
 #else
     pid_t child = 0;
@@ -62,6 +140,8 @@ int runProgram(std::vector<std::string> const& arguments) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 #endif
 }
+
+namespace {
 
 // A signal's number, and its name for those a program commonly dies of.
 std::string signalName(int signal) {
@@ -111,19 +191,22 @@ std::string htmlEscaped(std::string const& text) {
 
 }  // namespace
 
+bool writeText(std::filesystem::path const& path, std::string const& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    out.close();
+    return !out.fail();
+}
+
 bool renderSvg(std::string const& dot, std::filesystem::path const& svgPath, std::string& error) {
     std::filesystem::path source = svgPath;
     source += ".dot";
-    {
-        std::ofstream out(source, std::ios::binary);
-        out << dot;
-        out.close();
-        if (!out) {
-            error = "não foi possível escrever " + source.string();
-            return false;
-        }
+    if (!writeText(source, dot)) {
+        error = "não foi possível escrever " + utf8FromPath(source);
+        return false;
     }
-    int const status = runProgram({"dot", "-Tsvg", "-o", svgPath.string(), source.string()});
+    int const status =
+        runProgram({"dot", "-Tsvg", "-o", utf8FromPath(svgPath), utf8FromPath(source)});
     int const why = errno;
     std::error_code ignored;
     std::filesystem::remove(source, ignored);

@@ -10,6 +10,32 @@
 
 namespace explorer {
 
+// Paths as the explorer takes them, in UTF-8 on every system, and back. On
+// Windows, where a path is UTF-16, std::filesystem::path would read and
+// write a std::string in the ANSI code page instead, which cannot hold every
+// name a folder may have.
+std::filesystem::path pathFromUtf8(std::string const& text);
+std::string utf8FromPath(std::filesystem::path const& path);
+#ifdef _WIN32
+std::string utf8FromWide(std::wstring const& text);
+std::wstring wideFromUtf8(std::string const& text);
+#endif
+
+// Writes the text to the file, replacing it; false when it cannot.
+bool writeText(std::filesystem::path const& path, std::string const& text);
+
+// What runProgram returns for a program that a signal ended: this plus the
+// signal's number.
+constexpr int kKilledBy = 256;
+
+// Runs the program named by arguments[0], looked up on the PATH, with the
+// other arguments as they are (UTF-8) and no shell; its exit status (0 to
+// 255), kKilledBy plus the signal's number when a signal ended it, or -1
+// with errno set when it could not be started. On Windows each argument is
+// quoted so that the program's C runtime reads back exactly the same
+// arguments.
+int runProgram(std::vector<std::string> const& arguments);
+
 // Runs `dot -Tsvg` on the DOT text and writes the picture to `svgPath`. The
 // program is started with its arguments as they are, never through a shell,
 // so no path can change what runs. On failure, false and `error` says why

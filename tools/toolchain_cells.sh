@@ -47,9 +47,14 @@ for cell in "${cells[@]}"; do
   fi
   summary="$(grep -E "tests passed, [0-9]+ tests failed out of" "$log")"
   skipped="$(grep -cE "^[[:space:]]+[0-9]+ - .* \(Skipped\)$" "$log" || true)"
-  # Each skip's reason is the line after GoogleTest's "file:line: Skipped".
-  reasons="$(grep -A1 -E "^[0-9]+: .*: Skipped$" "$log" | grep -vE ": Skipped$|^--$" |
-    sed -E 's/^[0-9]+: //' | sort | uniq -c || true)"
+  # Each skip's reason is the next line of the same test (ctest -V puts its
+  # number before each line) after GoogleTest's "file:line: Skipped"; tests
+  # running at once mix their lines.
+  reasons="$(awk '
+    /^[0-9]+: .*: Skipped$/ { split($0, part, ":"); waiting[part[1]] = 1; next }
+    { split($0, part, ":") }
+    part[1] in waiting { delete waiting[part[1]]; sub(/^[0-9]+: /, ""); print }
+  ' "$log" | sort | uniq -c || true)"
   told="$(printf '%s\n' "$reasons" | awk 'NF > 1 {n += $1} END {print n + 0}')"
   echo "pass  $cell: $summary; $skipped skipped ($((SECONDS - start)) s)"
   if [[ -n "$reasons" ]]; then

@@ -3,16 +3,29 @@
 # four files of list/ and the example in one folder, the README's own g++
 # command, and the output compared byte for byte. Skips (exit 77) without g++.
 # Usage: example_test.sh SOURCE_DIR WORK [COMPILER [RUNNER...]]
-# With COMPILER, the same command with that compiler in place of g++ (MinGW's
-# g++ for Windows), the program started through RUNNER (Wine); a Windows
-# program's output is expected with CRLF line ends.
+# With COMPILER, the same with that compiler in place of g++, the program
+# started through RUNNER. For Windows (MinGW's g++, run under Wine) the
+# command is the README's Windows one, which makes a standalone .exe: it must
+# import only DLLs of Windows itself and start with no folder of the
+# compiler's runtime on the PATH, as on a double-click; its output is
+# expected with CRLF line ends.
 set -euo pipefail
 root="$1" work="$2"
 compiler="${3:-g++}"
 runner=("${@:4}")
 command -v "$compiler" >/dev/null 2>&1 || { echo "$compiler is not installed; skipping"; exit 77; }
-build_line="$(grep -m1 -xE 'g\+\+ -std=c\+\+17 exemplo\.cpp .*' "$root/README.md")" ||
+machine="$("$compiler" -dumpmachine)"
+windows=0
+[[ "$machine" == *mingw* ]] && windows=1
+commands="$(grep -xE 'g\+\+ -std=c\+\+17 exemplo\.cpp .*' "$root/README.md")" ||
   { echo "README.md no longer shows the g++ command for the example"; exit 1; }
+if ((windows)); then
+  build_line="$(grep -m1 -E ' -static( |$)' <<<"$commands")" ||
+    { echo "README.md shows no Windows g++ command with -static for the example"; exit 1; }
+else
+  build_line="$(grep -m1 -vE ' -static( |$)' <<<"$commands")" ||
+    { echo "README.md shows no g++ command without -static for the example"; exit 1; }
+fi
 grep -qxF -- "$build_line" "$root/docs/LEIAME.md" ||
   { echo "docs/LEIAME.md shows another command than the README: $build_line"; exit 1; }
 rm -rf "$work"
@@ -26,10 +39,26 @@ echo "${words[*]}"
 "${words[@]}"
 program=./exemplo
 expected="$root/docs/exemplo/saida.txt"
-if [[ -f exemplo.exe ]]; then
+if ((windows)); then
   program=./exemplo.exe
   sed 's/$/\r/' "$expected" >expected-crlf.txt
   expected=expected-crlf.txt
+  # The DLLs it imports: Windows' own only, none of the compiler's
+  # (libstdc++-6.dll, libgcc_s_seh-1.dll, libwinpthread-1.dll).
+  imports="$("$machine-objdump" -p "$program" | sed -n 's/^[[:space:]]*DLL Name: //p')"
+  [[ -n "$imports" ]] || { echo "objdump found no imported DLL in $program"; exit 1; }
+  system='^(kernel32|msvcrt|ucrtbase|user32|advapi32|shell32|ws2_32|ntdll|bcrypt|api-ms-win-[a-z0-9-]+)\.dll$'
+  if foreign="$(grep -viE "$system" <<<"$imports")"; then
+    echo "$program needs DLLs that Windows does not have: $(tr '\n' ' ' <<<"$foreign")"
+    exit 1
+  fi
+  echo "imports only: $(tr '\n' ' ' <<<"$imports")"
+  # Started with no folder of the runtime on Wine's PATH.
+  bare=()
+  for word in "${runner[@]}"; do
+    [[ "$word" == --dlls=* ]] || bare+=("$word")
+  done
+  runner=(env -u WINEPATH "${bare[@]}")
 fi
 "${runner[@]}" "$program" >output.txt
 cmp output.txt "$expected"

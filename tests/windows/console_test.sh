@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The explorer in a Windows console (Wine's, in tmux), typed at with accents:
+# what is typed reaches it as the same UTF-8 bytes a script holds, and what it
+# writes is drawn as the same text. The typed session and the same lines run
+# as a script keep their DOT files (--dot), which must be byte for byte the
+# same. Skips (exit 77) when tmux is not installed.
+# Usage: console_test.sh EXPLORER WORK RUNNER...
+set -euo pipefail
+explorer="$1" work="$2"
+runner=("${@:3}")
+command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed; skipping"; exit 77; }
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work"
+
+socket="listaduplaenc-console-$$"
+tmux_() { tmux -L "$socket" "$@"; }
+trap 'tmux_ kill-server 2>/dev/null || true' EXIT
+start="$(printf '%q ' "${runner[@]}" "$explorer" --dot digitado)"
+tmux_ -f /dev/null new-session -d -x 120 -y 40 "LANG=C.UTF-8 $start; echo \$? >status; sleep 60"
+
+screen() { tmux_ capture-pane -p -t 0; }
+wait_for() {
+  for _ in $(seq 300); do
+    if screen | grep -qF -- "$1"; then return 0; fi
+    sleep 0.1
+  done
+  echo "the screen never showed: $1"
+  echo "---- screen"
+  screen
+  exit 1
+}
+type_line() { tmux_ send-keys -t 0 -l "$1"; tmux_ send-keys -t 0 Enter; }
+
+lines=("inserir 1 João" "inserir 2 ação, é" "getnth 1")
+wait_for "lista>"
+type_line "${lines[0]}"
+wait_for 'next: [0] 1 "João" => [0]'
+type_line "${lines[1]}"
+wait_for 'next: [0] 1 "João" => [1] 2 "ação, é" => [0]'
+type_line "${lines[2]}"
+wait_for '2 ação, é'
+type_line "sair"
+for _ in $(seq 300); do
+  [[ -s status ]] && break
+  sleep 0.1
+done
+[[ "$(cat status 2>/dev/null)" == 0 ]] || { echo "the explorer did not end with status 0"; screen; exit 1; }
+
+printf '%s\n' "${lines[@]}" >roteiro.txt
+"${runner[@]}" "$explorer" --sem-desenho --dot roteiro roteiro.txt >roteiro.out
+for step in 001 002 003; do
+  cmp "digitado/passo-$step.dot" "roteiro/passo-$step.dot" ||
+    { echo "step $step: typed and scripted texts differ"; exit 1; }
+done
+grep -qF 'ação, é' roteiro/passo-002.dot ||
+  { echo "the DOT text does not hold the UTF-8 text"; cat roteiro/passo-002.dot; exit 1; }
+# The console's code pages are given back at the end: cmd's chcp says the
+# same before and after the explorer ran in its console.
+rm -f status
+tmux_ kill-server 2>/dev/null || true
+start="$(printf '%q ' "${runner[@]}" cmd /c "chcp & $(printf 'Z:%s' "$(tr / '\\' <<<"$explorer")") & chcp")"
+tmux_ -f /dev/null new-session -d -x 120 -y 40 "LANG=C.UTF-8 $start; echo \$? >status; sleep 60"
+wait_for "lista>"
+type_line "inserir 1 João"
+wait_for 'next: [0] 1 "João" => [0]'
+type_line "sair"
+for _ in $(seq 300); do
+  [[ -s status ]] && break
+  sleep 0.1
+done
+mapfile -t pages < <(screen | grep -E '^Active code page: [0-9]+' || true)
+((${#pages[@]} == 2)) || { echo "chcp did not answer twice"; screen; exit 1; }
+[[ "${pages[0]}" == "${pages[1]}" ]] ||
+  { echo "the explorer left the console in another code page: ${pages[0]}, then ${pages[1]}"; exit 1; }
+echo "the console under Wine: typed and scripted accents are the same bytes, drawn as typed; the code pages given back"
