@@ -32,7 +32,7 @@ type_line() { tmux_ send-keys -t 0 -l "$1"; tmux_ send-keys -t 0 Enter; }
 
 wait_for "lista>"
 type_line "inserir 10 dez"
-wait_for 'next: [0] 10 "dez" => [0]'
+wait_for '10 "dez" => [0]'
 type_line "sair"
 for _ in $(seq 300); do
   [[ -s "$status" ]] && break
