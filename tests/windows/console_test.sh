@@ -35,9 +35,9 @@ type_line() { tmux_ send-keys -t 0 -l "$1"; tmux_ send-keys -t 0 Enter; }
 lines=("inserir 1 João" "inserir 2 ação, é" "getnth 1")
 wait_for "lista>"
 type_line "${lines[0]}"
-wait_for 'next: [0] 1 "João" => [0]'
+wait_for 'next: [0] e1 1 "João" => [0]'
 type_line "${lines[1]}"
-wait_for 'next: [0] 1 "João" => [1] 2 "ação, é" => [0]'
+wait_for 'next: [0] e1 1 "João" => [1] e2 2 "ação, é" => [0]'
 type_line "${lines[2]}"
 wait_for '2 ação, é'
 type_line "sair"
@@ -63,7 +63,7 @@ start="$(printf '%q ' "${runner[@]}" cmd /c "chcp & $(printf 'Z:%s' "$(tr / '\\'
 tmux_ -f /dev/null new-session -d -x 120 -y 40 "LANG=C.UTF-8 $start; echo \$? >status; sleep 60"
 wait_for "lista>"
 type_line "inserir 1 João"
-wait_for 'next: [0] 1 "João" => [0]'
+wait_for 'next: [0] e1 1 "João" => [0]'
 type_line "sair"
 for _ in $(seq 300); do
   [[ -s status ]] && break
