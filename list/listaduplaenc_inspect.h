@@ -715,6 +715,17 @@ struct KeyAndValue {
 // is not a printable character becomes `\ooo` (shown as such).
 LISTADUPLAENC_API std::string dotLabel(std::string const& text);
 
+// A text as XML text or attribute value shows it: the same characters as a
+// DOT label shows (valid printable UTF-8 as it is, every other byte, a line
+// feed included, as `\ooo`), with `&`, `<`, `>`, `"` and `'` as entities, and
+// U+FFFE and U+FFFF, which XML does not allow, as bytes. Used by the SVG
+// pictures (listaduplaenc_svg.h).
+std::string xmlText(std::string const& text);
+
+// The text of a list's element as a picture's box shows it after its
+// position: "key 7", a line feed, then the text between quotes as C writes it.
+std::string elementText(node const& e, Language language);
+
 // The DOT lines that start and end every picture; the start also resets the
 // stream's width, which would otherwise pad the first thing written.
 LISTADUPLAENC_API void writeDotStart(std::ostream& out, char const* graph);
