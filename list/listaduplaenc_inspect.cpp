@@ -137,13 +137,10 @@ std::string escaped(std::string const& text, Escapes const& how) {
         }
         if (how.xml && xmlEntity(c) != nullptr) {
             out += xmlEntity(c);
-        } else if (how.xml && c == '\n') {
-            out += how.octalPrefix;
-            appendOctal(out, static_cast<unsigned char>(c));
         } else if (!how.xml && (c == '"' || c == '\\')) {
             out += '\\';
             out += c;
-        } else if (c == '\n') {
+        } else if (c == '\n' && !how.xml) {
             out += "\\n";
         } else if (c == '\t' && how.tabs) {
             out += "\\t";

@@ -232,9 +232,8 @@ private:
             } else {
                 lines = linesOf(slot.box.name);
                 if (!slot.box.text.empty()) {
-                    for (std::string const& line : linesOf(slot.box.text)) {
-                        lines.push_back(line);
-                    }
+                    std::vector<std::string> const more = linesOf(slot.box.text);
+                    lines.insert(lines.end(), more.begin(), more.end());
                 }
             }
             slots_.push_back(drawnBox(lines, 44));
@@ -248,9 +247,8 @@ private:
         for (detail::SvgBox const& b : scene_.apart) {
             std::vector<std::string> lines = {b.name};
             if (!b.text.empty()) {
-                for (std::string const& line : linesOf(b.text)) {
-                    lines.push_back(line);
-                }
+                std::vector<std::string> const more = linesOf(b.text);
+                lines.insert(lines.end(), more.begin(), more.end());
             }
             apart_.push_back(drawnBox(lines, 44));
         }
