@@ -34,11 +34,7 @@ Point polar(Point centre, double radius, double angle) {
 std::string num(double value) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.1f", value);
-    std::string text(buffer);
-    if (text == "-0.0") {
-        text = "0.0";
-    }
-    return text;
+    return buffer;
 }
 
 std::string at(Point p) {
@@ -103,9 +99,6 @@ Point edge(Drawn const& box, Point toward) {
     double const dy = toward.y - box.centre.y;
     double const ax = std::fabs(dx);
     double const ay = std::fabs(dy);
-    if (ax < 1e-9 && ay < 1e-9) {
-        return box.centre;
-    }
     double const t =
         std::min(ax < 1e-9 ? 1e9 : box.width / 2 / ax, ay < 1e-9 ? 1e9 : box.height / 2 / ay);
     return {box.centre.x + dx * t, box.centre.y + dy * t};
@@ -128,7 +121,7 @@ Labels labelsIn(Language language) {
         return {"cabeça",
                 "nulo",
                 "fora do anel",
-                "elementos não desenhados",
+                "não desenhados",
                 "por fora",
                 "por dentro, tracejado",
                 "não volta: quebra o anel",
@@ -138,7 +131,7 @@ Labels labelsIn(Language language) {
     return {"header",
             "null",
             "outside the ring",
-            "elements not drawn",
+            "not drawn",
             "outside",
             "inside, dashed",
             "does not link back: breaks the ring",
@@ -332,11 +325,9 @@ private:
         double const step = 2 * kPi / n;
         double const delta = std::min(0.3, step * 0.22);
         double const a0 = angleOf(from);
-        double jump = outside ? static_cast<double>((to + slots_.size() - from) % slots_.size())
-                              : static_cast<double>((from + slots_.size() - to) % slots_.size());
-        if (jump == 0) {
-            jump = n;  // round the whole circle back to itself
-        }
+        double const jump = outside
+                                ? static_cast<double>((to + slots_.size() - from) % slots_.size())
+                                : static_cast<double>((from + slots_.size() - to) % slots_.size());
         double const level = jump <= 1 ? 0 : std::min(4.0, 1 + std::floor(jump * 4 / n));
         double const r = outside ? radius_ + extent_ + 10 + level * kOrbitStep
                                  : std::max(30.0, radius_ - extent_ - 10 - level * kOrbitStep);

@@ -164,10 +164,22 @@ std::vector<std::string> Unnumbered(std::vector<std::string> links) {
     return links;
 }
 
-std::string SvgOf(ListaEnc const& list, Language language = Language::english,
-                  SvgOptions const& options = SvgOptions()) {
+std::string SvgOf(ListaEnc const& list, Language language, SvgOptions const& options) {
     std::ostringstream out;
     writeSvg(out, list, language, options);
+    return out.str();
+}
+
+std::string SvgOf(ListaEnc const& list, Language language) {
+    std::ostringstream out;
+    writeSvg(out, list, language);
+    EXPECT_EQ(out.str(), SvgOf(list, language, SvgOptions())) << "no options, nothing added";
+    return out.str();
+}
+
+std::string SvgOf(ListaEnc const& list) {
+    std::ostringstream out;
+    writeSvg(out, list);
     return out.str();
 }
 
@@ -401,6 +413,19 @@ TEST_F(WriteSvgTest, DrawsDetachedElementsApartLinkedToEachOther) {
                                                         "a0 -> a0 next", "a0 -> a0 prev"}));
     EXPECT_EQ(TagsOf(drawn, "g", "aparte").at(0).lines,
               (std::vector<std::string>{"a0", "valor 99"}));
+
+    // A node apart whose links end at null and at a node not drawn.
+    node loose;
+    node elsewhere;
+    loose.next = nullptr;
+    loose.prev = &elsewhere;
+    ListaEnc one;
+    one.inserir(5, "cinco");
+    SvgOptions looseOnly;
+    looseOnly.apart = {&loose};
+    EXPECT_EQ(LinksIn(Kept(SvgOf(one, Language::english, looseOnly))),
+              (std::vector<std::string>{"header -> e0 next", "e0 -> e0 next", "e0 -> e0 prev",
+                                        "a0 -> null next red", "a0 -> outside prev red"}));
 }
 
 // ---- Long rings and the size of a picture ------------------------------------
