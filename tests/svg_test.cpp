@@ -89,22 +89,28 @@ std::vector<Tag> TagsOf(std::string const& svg, std::string const& name, std::st
     for (std::size_t at = svg.find(open); at != std::string::npos; at = svg.find(open, at + 1)) {
         Tag tag;
         std::size_t i = at + open.size();
-        std::regex const attribute(R"(^\s*([a-z:-]+)="([^"]*)\")");
-        std::smatch match;
-        std::string rest;
+        // name="value" pairs up to the end of the tag.
         for (;;) {
-            rest = svg.substr(i, svg.find('>', i) - i + 1);
-            if (!std::regex_search(rest, match, attribute)) {
+            while (svg[i] == ' ') {
+                ++i;
+            }
+            std::size_t const equals = svg.find("=\"", i);
+            std::size_t const close = svg.find('>', i);
+            if (equals == std::string::npos || equals > close) {
+                i = close + 1;
                 break;
             }
-            tag.attributes[match[1]] = XmlDecoded(match[2]);
-            i += static_cast<std::size_t>(match.length(0));
+            std::size_t const quote = svg.find('"', equals + 2);
+            tag.attributes[svg.substr(i, equals - i)] =
+                XmlDecoded(svg.substr(equals + 2, quote - equals - 2));
+            i = quote + 1;
         }
         if (name == "g") {
-            std::string const body = svg.substr(i, svg.find("</g>", i) - i);
-            std::regex const span("<tspan[^>]*>([^<]*)</tspan>");
-            for (std::sregex_iterator s(body.begin(), body.end(), span), end; s != end; ++s) {
-                tag.lines.push_back(XmlDecoded((*s)[1]));
+            std::size_t const stop = svg.find("</g>", i);
+            for (std::size_t s = svg.find("<tspan", i); s < stop; s = svg.find("<tspan", s + 1)) {
+                std::size_t const from = svg.find('>', s) + 1;
+                tag.lines.push_back(
+                    XmlDecoded(svg.substr(from, svg.find("</tspan>", from) - from)));
             }
         }
         if (tag.classes().count(word) != 0) {
