@@ -236,7 +236,8 @@ private:
         radius_ = std::max(150.0, around / (2 * kPi));
         extent_ = extent;
         header_ = drawnBox({words_.header}, 60);
-        double const outer = radius_ + extent_ + 5 * kOrbitStep + kStub + 60;
+        // With no element on the circle, only the header node or a note.
+        double const outer = n == 0 ? 90 : radius_ + extent_ + 5 * kOrbitStep + kStub + 60;
         for (detail::SvgBox const& b : scene_.apart) {
             std::vector<std::string> lines = {b.name};
             if (!b.text.empty()) {
@@ -251,14 +252,21 @@ private:
             rowWidth += d.width + 60;
             rowHeight = std::max(rowHeight, d.height);
         }
-        width_ = std::max(2 * outer, rowWidth + 60);
+        // Wide enough for the widest line of the legend and the verdict too.
+        std::size_t widest = shownLength(detail::xmlText(scene_.prev + ": " + words_.insideArc));
+        for (char const* line : {words_.broken, words_.named}) {
+            widest = std::max(widest, shownLength(detail::xmlText(line)));
+        }
+        widest = std::max(widest, shownLength(detail::xmlText(scene_.verdict)));
+        width_ =
+            std::max({2 * outer, rowWidth + 60, static_cast<double>(widest) * kCharWidth + 80});
         double const top = scene_.verdict.empty() ? 10 : 34;
         centre_ = {width_ / 2, top + outer};
         for (std::size_t s = 0; s < n; ++s) {
             slots_[s].centre = polar(centre_, radius_, angleOf(s));
         }
         header_.centre = centre_;
-        noteAt_ = {centre_.x, centre_.y + radius_ / 2};
+        noteAt_ = {centre_.x, centre_.y + (n == 0 ? (scene_.header ? 70 : 0) : radius_ / 2)};
         double y = centre_.y + outer;
         if (!apart_.empty()) {
             y += 30;
@@ -344,20 +352,19 @@ private:
     }
 
     // The direction a link leaves its box in when it goes nowhere drawn: out
-    // of the circle for next, into it for prev; down and to a side for a
-    // node apart.
+    // of the circle for next, into it for prev (a little apart, so that both
+    // of an element show); down and to a side for the header node and a node
+    // apart.
     Point away(detail::SvgArrow const& a) const {
-        Drawn const& b = boxAt(a.from);
         bool const next = a.link == RingLink::next;
         if (a.from.kind == detail::SvgSpot::slot) {
-            double const angle = angleOf(a.from.index) + (next ? 0.12 : -0.12);
-            Point const p = polar(centre_, radius_ + (next ? 1 : -1) * (extent_ + kStub), angle);
-            return p;
+            double const angle = angleOf(a.from.index) + (next ? 0.25 : kPi - 0.25);
+            return polar({0, 0}, 1, angle);
         }
         if (a.from.kind == detail::SvgSpot::header) {
-            return {b.centre.x, b.centre.y + b.height / 2 + kStub};
+            return {0, 1};
         }
-        return {b.centre.x + (next ? 1 : -1) * (b.width / 2 + 10), b.centre.y + b.height / 2 + 40};
+        return polar({0, 0}, 1, kPi / 2 + (next ? -0.5 : 0.5));
     }
 
     // A curve between two boxes that are not both on the circle, bent to the
@@ -412,8 +419,11 @@ private:
         } else if (toBox) {
             d = bent(from, boxAt(a.to), next);
         } else {
-            mark = away(a);
-            d = "M " + at(edge(from, mark)) + " L " + at(mark);
+            Point const way = away(a);
+            Point const start =
+                edge(from, {from.centre.x + way.x * 1000, from.centre.y + way.y * 1000});
+            mark = {start.x + way.x * kStub, start.y + way.y * kStub};
+            d = "M " + at(start) + " L " + at(mark);
         }
         if (a.changed) {
             out_ << "<path class=\"realce\" d=\"" << d << "\" fill=\"none\" stroke=\"" << kHighlight
