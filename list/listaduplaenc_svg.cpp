@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -30,11 +29,12 @@ Point polar(Point centre, double radius, double angle) {
     return {centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)};
 }
 
-// A number as a coordinate: one decimal, whatever the stream's format.
+// A number as a coordinate: one decimal, a point before it whatever the
+// stream's format and the C locale (which may want a comma).
 std::string num(double value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.1f", value);
-    return buffer;
+    long long const tenths = std::llround(value * 10);
+    unsigned long long const size = static_cast<unsigned long long>(tenths < 0 ? -tenths : tenths);
+    return (tenths < 0 ? "-" : "") + std::to_string(size / 10) + "." + std::to_string(size % 10);
 }
 
 std::string at(Point p) {
@@ -168,7 +168,8 @@ public:
         for (std::size_t s = 0; s < scene_.slots.size(); ++s) {
             detail::SvgSlot const& slot = scene_.slots[s];
             if (slot.elided) {
-                out_ << "<g class=\"omitidos\" data-omitidos=\"" << slot.count << "\">";
+                out_ << "<g class=\"omitidos\" data-omitidos=\"" << std::to_string(slot.count)
+                     << "\">";
                 box(slots_[s], "#ffffff", "4 3");
                 out_ << "</g>\n";
             } else {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <limits>
 #include <map>
 #include <random>
@@ -552,6 +553,23 @@ TEST_F(WriteSvgTest, ShowsEveryTextAsTheDotPicturesDoInXml) {
     EXPECT_EQ(element.lines,
               (std::vector<std::string>{"0", "a<b", "\\001\\357\\277\\276 \"q\" & \\"}));
     EXPECT_EQ(element.attributes.at("data-chave"), "a<b\\012\\001\\357\\277\\276 \"q\" & \\");
+}
+
+// Numbers and coordinates are written alike whatever the stream's format.
+TEST_F(WriteSvgTest, OutputIsTheSameWhateverTheStreamsFormat) {
+    Keys keys;
+    for (int k = 0; k < 40; ++k) {
+        keys.push_back(k * 100);
+    }
+    ListaEnc list;
+    AppendKeys(list, keys);
+    std::string const plain = SvgOf(list);
+    std::ostringstream out;
+    out << std::setfill('x') << std::setw(300) << std::hex << std::showbase << std::showpos
+        << std::uppercase << std::fixed << std::setprecision(5);
+    writeSvg(out, list);
+    EXPECT_EQ(out.str(), plain);
+    EXPECT_NE(plain.find("data-omitidos=\"34\""), std::string::npos) << "40 elements, 6 drawn";
 }
 
 TEST_F(WriteSvgTest, WritesThePictureToAFileAndSaysWhenItCannot) {
