@@ -4,6 +4,7 @@
 // changed, the nodes drawn apart, long rings, texts, and the XML itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -152,6 +153,7 @@ std::vector<std::string> LinksIn(std::string const& svg) {
         std::string text = end(a.at("data-de")) + " -> " + end(a.at("data-para")) + " " + link;
         text += red ? " red" : "";
         text += thick ? " thick" : "";
+        text += classes.count("mudou") != 0 ? " changed" : "";
         EXPECT_EQ(a.at("stroke") == "#cc0000", red) << text;
         EXPECT_EQ(a.at("stroke-width") == "3.5", thick) << text;
         EXPECT_EQ(a.count("stroke-dasharray") != 0, link == "prev") << text;
@@ -293,6 +295,20 @@ void ExpectSvgOf(ListaEnc const& list, std::string const& thick, Language langua
 
 // ---- Broken rings and sound states ------------------------------------------
 
+// The elements along next from the first, each once.
+std::vector<node*> NodesAlongNext(ListaEnc const& list) {
+    std::vector<node*> reached;
+    if (list.head == nullptr) {
+        return reached;
+    }
+    for (node* e = list.head->next; e != nullptr && e != list.head &&
+                                    std::find(reached.begin(), reached.end(), e) == reached.end();
+         e = e->next) {
+        reached.push_back(e);
+    }
+    return reached;
+}
+
 TEST_F(WriteSvgTest, DrawsEveryLinkOfABrokenRingToItsRealTarget) {
     for (BrokenCase const& c : BrokenCases()) {
         SCOPED_TRACE(c.name);
@@ -309,6 +325,25 @@ TEST_F(WriteSvgTest, DrawsEveryLinkOfABrokenRingToItsRealTarget) {
             std::size_t const from = svg.find('>', at) + 1;
             EXPECT_EQ(XmlDecoded(svg.substr(from, svg.find('<', from) - from)), verdict[0]);
         }
+        // The header node's next and element 1's prev said to have changed:
+        // those two links, wherever they point, and no others are marked.
+        BreakableList broken(c.keys);
+        c.breakLinks(broken);
+        SvgOptions options;
+        options.changed = {{broken.header, RingLink::next}, {broken.nodes.back(), RingLink::prev}};
+        std::vector<std::string> expected =
+            Unnumbered(ring_cases::LinksOfList(broken.list, c.thick));
+        std::vector<node*> const reached = NodesAlongNext(broken.list);
+        std::size_t const last = std::size_t(
+            std::find(reached.begin(), reached.end(), broken.nodes.back()) - reached.begin());
+        for (std::string& link : expected) {
+            if (link.rfind("header -> ", 0) == 0 ||
+                (link.rfind("e" + std::to_string(last) + " -> ", 0) == 0 &&
+                 link.find(" prev") != std::string::npos)) {
+                link += " changed";
+            }
+        }
+        EXPECT_EQ(LinksIn(Kept(SvgOf(broken.list, Language::english, options))), expected);
     }
 }
 
@@ -382,7 +417,10 @@ TEST_F(WriteSvgTest, HighlightsTheChangedLinksAndDrawsTheUnlinkedElementApart) {
     // Its neighbours no longer link back to it: both its links are red.
     EXPECT_EQ(own, (std::vector<std::string>{"a0 -> e2 next red", "a0 -> e1 prev red"}));
     links.erase(links.end() - 2, links.end());
-    EXPECT_EQ(links, Unnumbered(ring_cases::LinksOfList(list, "")));
+    std::vector<std::string> expected = Unnumbered(ring_cases::LinksOfList(list, ""));
+    expected[3] += " changed";
+    expected[6] += " changed";
+    EXPECT_EQ(links, expected);
     EXPECT_NE(svg.find(">desligado da lista, não liberado por ela</text>"), std::string::npos);
     EXPECT_TRUE(RingIsSound(list));
     delete removed;
@@ -420,6 +458,11 @@ TEST_F(WriteSvgTest, DrawsDetachedElementsApartLinkedToEachOther) {
                                                         "a0 -> a0 next", "a0 -> a0 prev"}));
     EXPECT_EQ(TagsOf(drawn, "g", "aparte").at(0).lines,
               (std::vector<std::string>{"a0", "valor 99"}));
+    EXPECT_NE(drawn.find(">elemento 1 (valor 20): o ant é um nó fora do anel, cujo prox é um nó "
+                         "fora do anel</text>"),
+              std::string::npos)
+        << "the verdict in the ring's own names";
+    EXPECT_NE(drawn.find(">prox: por fora</text>"), std::string::npos) << "the legend's names";
 
     // A node apart whose links end at null and at a node not drawn.
     node loose;
