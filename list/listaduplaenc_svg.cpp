@@ -104,6 +104,13 @@ Point edge(Drawn const& box, Point toward) {
     return {box.centre.x + dx * t, box.centre.y + dy * t};
 }
 
+// A link's path, and its last stretch, along which its arrowhead points.
+struct Stroke {
+    std::string d;
+    Point before;
+    Point end;
+};
+
 struct Labels {
     char const* header;
     char const* null;
@@ -151,10 +158,7 @@ public:
              << "\" height=\"" << num(height_) << "\" viewBox=\"0 0 " << num(width_) << " "
              << num(height_)
              << "\" font-family=\"Helvetica, Arial, sans-serif\" font-size=\"12\">\n"
-                "<defs>\n";
-        marker("seta", kInk);
-        marker("seta-quebrada", kRed);
-        out_ << "</defs>\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+                "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
         if (!scene_.verdict.empty()) {
             out_ << "<text class=\"veredito\" x=\"12\" y=\"20\" fill=\"" << kRed << "\">"
                  << detail::xmlText(scene_.verdict) << "</text>\n";
@@ -200,15 +204,6 @@ public:
     }
 
 private:
-    void marker(char const* id, char const* colour) {
-        out_ << "<marker id=\"" << id
-             << "\" viewBox=\"0 0 10 10\" refX=\"9\" refY=\"5\" markerWidth=\"9\" "
-                "markerHeight=\"9\" markerUnits=\"userSpaceOnUse\" "
-                "orient=\"auto-start-reverse\"><path d=\"M 0 0 L 10 5 L 0 10 "
-                "z\" fill=\""
-             << colour << "\"/></marker>\n";
-    }
-
     static std::string keyAttribute(detail::SvgBox const& b) {
         return b.hasKey ? " data-chave=\"" + detail::xmlText(b.key) + "\"" : std::string();
     }
@@ -329,7 +324,7 @@ private:
     // The path of a link between two places on the circle: out of the box,
     // along an orbit outside (next) or inside (prev) the circle, the further
     // out or in the longer the jump, and into the box it points at.
-    std::string orbit(std::size_t from, std::size_t to, bool outside) const {
+    Stroke orbit(std::size_t from, std::size_t to, bool outside) const {
         double const n = static_cast<double>(slots_.size());
         double const step = 2 * kPi / n;
         double const delta = std::min(0.3, step * 0.22);
@@ -348,8 +343,10 @@ private:
         Point const s = edge(slots_[from], p0);
         Point const e = edge(slots_[to], p1);
         bool const large = jump * step - 2 * delta > kPi;
-        return "M " + at(s) + " L " + at(p0) + " A " + num(r) + " " + num(r) + " 0 " +
-               (large ? "1" : "0") + " " + (outside ? "1" : "0") + " " + at(p1) + " L " + at(e);
+        return {"M " + at(s) + " L " + at(p0) + " A " + num(r) + " " + num(r) + " 0 " +
+                    (large ? "1" : "0") + " " + (outside ? "1" : "0") + " " + at(p1) + " L " +
+                    at(e),
+                p1, e};
     }
 
     // The direction a link leaves its box in when it goes nowhere drawn: out
@@ -372,7 +369,7 @@ private:
     // left of its way, so that a next from A to B and a prev from B back to A
     // fall on either side; a prev bends further than a next, so that the two
     // links of one node to the same box do not cover each other either.
-    std::string bent(Drawn const& from, Drawn const& to, bool next) const {
+    Stroke bent(Drawn const& from, Drawn const& to, bool next) const {
         Point const s0 = from.centre;
         Point const e0 = to.centre;
         double const dx = e0.x - s0.x;
@@ -383,12 +380,12 @@ private:
                            (s0.y + e0.y) / 2 + dx / length * bend};
         Point const s = edge(from, mid);
         Point const e = edge(to, mid);
-        return "M " + at(s) + " Q " + at(mid) + " " + at(e);
+        return {"M " + at(s) + " Q " + at(mid) + " " + at(e), mid, e};
     }
 
     // A loop from a box back to itself, outside the circle for next and
     // inside for prev (for a node apart: below it and above it).
-    std::string loop(detail::SvgArrow const& a) const {
+    Stroke loop(detail::SvgArrow const& a) const {
         Drawn const& b = boxAt(a.from);
         bool const next = a.link == RingLink::next;
         double angle = next ? kPi / 2 : -kPi / 2;
@@ -400,13 +397,14 @@ private:
         double const reach = std::max(b.width, b.height) / 2 + 34;
         Point const c1 = polar(b.centre, reach, angle - 0.5);
         Point const c2 = polar(b.centre, reach, angle + 0.5);
-        return "M " + at(edge(b, c1)) + " C " + at(c1) + " " + at(c2) + " " + at(edge(b, c2));
+        Point const e = edge(b, c2);
+        return {"M " + at(edge(b, c1)) + " C " + at(c1) + " " + at(c2) + " " + at(e), c2, e};
     }
 
     void drawArrow(detail::SvgArrow const& a) {
         bool const next = a.link == RingLink::next;
         Drawn const& from = boxAt(a.from);
-        std::string d;
+        Stroke stroke;
         Point mark;
         bool const onCircle =
             a.from.kind == detail::SvgSpot::slot && a.to.kind == detail::SvgSpot::slot;
@@ -414,18 +412,20 @@ private:
                            a.to.kind == detail::SvgSpot::apart ||
                            a.to.kind == detail::SvgSpot::header;
         if (toBox && a.from.kind == a.to.kind && a.from.index == a.to.index) {
-            d = loop(a);
+            stroke = loop(a);
         } else if (onCircle) {
-            d = orbit(a.from.index, a.to.index, next);
+            stroke = orbit(a.from.index, a.to.index, next);
         } else if (toBox) {
-            d = bent(from, boxAt(a.to), next);
+            stroke = bent(from, boxAt(a.to), next);
         } else {
             Point const way = away(a);
             Point const start =
                 edge(from, {from.centre.x + way.x * 1000, from.centre.y + way.y * 1000});
             mark = {start.x + way.x * kStub, start.y + way.y * kStub};
-            d = "M " + at(start) + " L " + at(mark);
+            stroke = {"M " + at(start) + " L " + at(mark), start, mark};
         }
+        std::string const& d = stroke.d;
+        char const* const colour = a.breaks ? kRed : kInk;
         if (a.changed) {
             out_ << "<path class=\"realce\" d=\"" << d << "\" fill=\"none\" stroke=\"" << kHighlight
                  << "\" stroke-width=\"9\" stroke-linecap=\"round\"/>\n";
@@ -433,10 +433,10 @@ private:
         out_ << "<path class=\"ligacao" << (a.breaks ? " quebrada" : "")
              << (a.changed ? " mudou" : "") << (a.named ? " nomeada" : "") << "\" data-de=\""
              << a.de << "\" data-ligacao=\"" << (next ? "next" : "prev") << "\" data-para=\""
-             << a.para << "\" d=\"" << d << "\" fill=\"none\" stroke=\"" << (a.breaks ? kRed : kInk)
+             << a.para << "\" d=\"" << d << "\" fill=\"none\" stroke=\"" << colour
              << "\" stroke-width=\"" << (a.named ? "3.5" : "1.4") << "\""
-             << (next ? "" : " stroke-dasharray=\"6 3\"") << " marker-end=\"url(#"
-             << (a.breaks ? "seta-quebrada" : "seta") << ")\"/>\n";
+             << (next ? "" : " stroke-dasharray=\"6 3\"") << "/>\n";
+        arrowhead(stroke, colour, a.named ? 13 : 9);
         if (a.to.kind == detail::SvgSpot::null) {
             out_ << "<g class=\"marca nulo\"><circle cx=\"" << num(mark.x) << "\" cy=\""
                  << num(mark.y) << "\" r=\"3\" fill=\"" << kRed << "\"/><text x=\""
@@ -449,6 +449,23 @@ private:
                  << num(mark.y + 13) << "\" fill=\"" << kRed << "\" font-size=\"10\">"
                  << detail::xmlText(words_.outside) << "</text></g>\n";
         }
+    }
+
+    // A filled triangle at the end of a stroke, pointing along its last
+    // stretch: drawn, not a marker, so that a picture needs no ids and any
+    // number of them can share a page.
+    void arrowhead(Stroke const& stroke, char const* colour, double size) {
+        double dx = stroke.end.x - stroke.before.x;
+        double dy = stroke.end.y - stroke.before.y;
+        // Never nought: the last stretch always leaves a box or ends at a mark.
+        double const length = std::max(1e-9, std::sqrt(dx * dx + dy * dy));
+        dx /= length;
+        dy /= length;
+        Point const back = {stroke.end.x - dx * size, stroke.end.y - dy * size};
+        Point const left = {back.x - dy * size * 0.4, back.y + dx * size * 0.4};
+        Point const right = {back.x + dy * size * 0.4, back.y - dx * size * 0.4};
+        out_ << "<path class=\"ponta\" d=\"M " << at(stroke.end) << " L " << at(left) << " L "
+             << at(right) << " z\" fill=\"" << colour << "\"/>\n";
     }
 
     // One line of the legend: a short sample of the stroke, then its words.
