@@ -90,25 +90,59 @@ void appendOctal(std::string& to, unsigned char byte) {
     to += static_cast<char>('0' + (byte & 7U));
 }
 
-// How `escaped` writes what C and DOT write differently.
+// How `escaped` writes what C, DOT and XML write differently.
 struct Escapes {
     bool quoting;             // quotes, backslashes and line feeds escaped, as in a string
     bool tabs;                // a tab as "\t" (otherwise in octal; kept when not quoting)
     bool ampersands;          // `&` as "&amp;", for Graphviz reads entities
     char const* octalPrefix;  // before the backslash and three octal digits
+    // XML text: no backslash before quotes and backslashes, a line feed in
+    // octal like any other control byte, the five characters XML gives a
+    // meaning as entities, and U+FFFE and U+FFFF, which XML does not allow, in
+    // octal too.
+    bool xml = false;
 };
 
+// The entity XML writes for `c`, or null when `c` stands for itself.
+char const* xmlEntity(char c) {
+    switch (c) {
+        case '&':
+            return "&amp;";
+        case '<':
+            return "&lt;";
+        case '>':
+            return "&gt;";
+        case '"':
+            return "&quot;";
+        case '\'':
+            return "&#39;";
+        default:
+            return nullptr;
+    }
+}
+
+// Whether the three bytes at text[i] are U+FFFE or U+FFFF.
+bool notAnXmlCharacter(std::string const& text, std::size_t i) {
+    return text.compare(i, 2, "\xef\xbf") == 0 &&
+           (static_cast<unsigned char>(text[i + 2]) & 0xfeU) == 0xbeU;
+}
+
 // `text` with quotes and backslashes escaped by a backslash and a line feed as
-// "\n" when quoting, valid printable UTF-8 as it is, and every other byte as
-// three octal digits, as `how` says.
+// "\n" when quoting (XML writes its entities instead), valid printable UTF-8
+// as it is, and every other byte as three octal digits, as `how` says.
 std::string escaped(std::string const& text, Escapes const& how) {
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
         char const c = text[i];
-        std::size_t const length = printableAt(text, i);
-        if (!how.quoting && (c == '"' || c == '\\' || c == '\t')) {
+        std::size_t length = printableAt(text, i);
+        if (how.xml && length == 3 && notAnXmlCharacter(text, i)) {
+            length = 0;
+        }
+        if (how.xml && xmlEntity(c) != nullptr) {
+            out += xmlEntity(c);
+        } else if (!how.quoting && !how.xml && (c == '"' || c == '\\' || c == '\t')) {
             out += c;
-        } else if (c == '"' || c == '\\') {
+        } else if (how.quoting && (c == '"' || c == '\\')) {
             out += '\\';
             out += c;
         } else if (c == '\n' && how.quoting) {
@@ -161,6 +195,14 @@ std::string dotLabel(std::string const& text) {
     // DOT shows "\\" as one backslash, so a byte shows as \ooo; it reads
     // "&amp;" and "&#38;" in a label as `&`, so `&` itself is "&amp;".
     return escaped(text, {true, false, true, "\\"});
+}
+
+std::string xmlText(std::string const& text) {
+    return escaped(text, {false, false, false, "", true});
+}
+
+std::string elementText(node const& e, Language language) {
+    return KeyAndText{language}(e);
 }
 
 void writeDotStart(std::ostream& out, char const* graph) {

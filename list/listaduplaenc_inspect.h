@@ -730,6 +730,17 @@ struct KeyAndValue {
 // is not a printable character becomes `\ooo` (shown as such).
 LISTADUPLAENC_API std::string dotLabel(std::string const& text);
 
+// A text as XML text or attribute value shows it: the same characters as a
+// DOT label shows (valid printable UTF-8 as it is, every other byte, a line
+// feed included, as `\ooo`), with `&`, `<`, `>`, `"` and `'` as entities, and
+// U+FFFE and U+FFFF, which XML does not allow, as bytes. Used by the SVG
+// pictures (listaduplaenc_svg.h).
+std::string xmlText(std::string const& text);
+
+// The text of a list's element as a picture's box shows it after its
+// position: "key 7", a line feed, then the text between quotes as C writes it.
+std::string elementText(node const& e, Language language);
+
 // The DOT lines that start and end every picture; the start also resets the
 // stream's width, which would otherwise pad the first thing written.
 LISTADUPLAENC_API void writeDotStart(std::ostream& out, char const* graph);
@@ -747,6 +758,62 @@ bool isNamed(RingVerdictOf<Node> const& verdict, Node const* from, RingLink link
     return is(verdict.link) || (verdict.partnerInRing && is(verdict.partner));
 }
 
+// The elements that the walk along `next` reaches, in ring order, and what
+// each of their links points at: the one classification of links that every
+// picture draws from. Linear time and memory.
+template <class Node, class Links>
+class RingMap {
+public:
+    explicit RingMap(Ring<Node, Links> const& ring) : ring_(ring) {
+        std::size_t const count = ring.first == nullptr ? 0 : reachCount(ring);
+        elements_.reserve(count);
+        positions_.reserve(count);
+        Node const* e = ring.first;
+        for (std::size_t i = 0; i < count; ++i) {
+            elements_.push_back(e);
+            positions_.emplace(e, i);
+            e = ring.next(e);
+        }
+    }
+
+    Ring<Node, Links> const& ring() const { return ring_; }
+    std::size_t size() const { return elements_.size(); }
+    Node const* at(std::size_t position) const { return elements_[position]; }
+
+    // Where a link that points at `to` ends: null, the header node, an
+    // element (with its position) or a node outside the ring.
+    RingTarget<Node> target(Node const* to) const {
+        RingTarget<Node> where;
+        where.node = to;
+        if (to == nullptr) {
+            where.place = RingPlace::null;
+        } else if (to == ring_.header) {
+            where.place = RingPlace::header;
+        } else {
+            auto const found = positions_.find(to);
+            if (found == positions_.end()) {
+                where.place = RingPlace::outside;
+            } else {
+                where.place = RingPlace::element;
+                where.position = found->second;
+            }
+        }
+        return where;
+    }
+
+    // Whether `link` of `from` ends at an element whose other link comes
+    // back to `from`; a link that does not breaks the ring, and is red.
+    bool linksBack(Node const* from, RingLink link) const {
+        Node const* const to = ring_.follow(from, link);
+        return positions_.count(to) != 0 && ring_.follow(to, otherLink(link)) == from;
+    }
+
+private:
+    Ring<Node, Links> const& ring_;
+    std::vector<Node const*> elements_;
+    std::unordered_map<Node const*, std::size_t> positions_;
+};
+
 // Draws the elements that the walk along `next` reaches, and every link of
 // each, for a ring whose first element is not null; the links the verdict
 // names are drawn thick. `label(element)` is the box's text after the
@@ -754,19 +821,12 @@ bool isNamed(RingVerdictOf<Node> const& verdict, Node const* from, RingLink link
 template <class Node, class Links, class Label>
 void drawElements(std::ostream& out, Ring<Node, Links> const& ring, Label const& label,
                   RingVerdictOf<Node> const& verdict, Words const& words) {
-    std::size_t const count = reachCount(ring);
-    std::vector<Node const*> elements;
-    elements.reserve(count);
-    std::unordered_map<Node const*, std::size_t> positions;
-    positions.reserve(count);
-    Node const* e = ring.first;
+    RingMap<Node, Links> const map(ring);
+    std::size_t const count = map.size();
     for (std::size_t i = 0; i < count; ++i) {
-        elements.push_back(e);
-        positions.emplace(e, i);
-        std::string const text = std::string(label(*e));
+        std::string const text = std::string(label(*map.at(i)));
         out << "  e" << std::to_string(i) << " [label=\"" << std::to_string(i)
             << (text.empty() ? "" : "\\n") << dotLabel(text) << "\"];\n";
-        e = ring.next(e);
     }
     std::string const nextName = dotLabel(words.linkName(RingLink::next));
     std::string const prevName = dotLabel(words.linkName(RingLink::prev));
@@ -784,12 +844,12 @@ void drawElements(std::ostream& out, Ring<Node, Links> const& ring, Label const&
                 << (words.portuguese() ? "nulo" : "null") << "\", fontcolor=red];\n";
             return box;
         }
-        if (to == ring.header) {
+        RingTarget<Node> const where = map.target(to);
+        if (where.place == RingPlace::header) {
             return "header";
         }
-        auto const found = positions.find(to);
-        if (found != positions.end()) {
-            return "e" + std::to_string(found->second);
+        if (where.place == RingPlace::element) {
+            return "e" + std::to_string(where.position);
         }
         auto const box = outside.find(to);
         if (box != outside.end()) {
@@ -802,13 +862,10 @@ void drawElements(std::ostream& out, Ring<Node, Links> const& ring, Label const&
         return name;
     };
     for (std::size_t i = 0; i < count; ++i) {
-        Node const* const from = elements[i];
+        Node const* const from = map.at(i);
         for (RingLink const link : {RingLink::next, RingLink::prev}) {
-            Node const* const to = ring.follow(from, link);
-            // A link is sound when it ends at an element whose other link
-            // comes back.
-            bool const sound = positions.count(to) != 0 && ring.follow(to, otherLink(link)) == from;
-            std::string const head = target(to);
+            bool const sound = map.linksBack(from, link);
+            std::string const head = target(ring.follow(from, link));
             out << "  e" << std::to_string(i) << " -> " << head;
             if (link == RingLink::next) {
                 out << " [label=\"" << nextName << "\"";

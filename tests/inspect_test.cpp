@@ -22,166 +22,32 @@
 #include "allocations_seen.h"
 #include "listaduplaenc.h"
 #include "listaduplaenc_inspect.h"
+#include "ring_cases.h"
 #include "ring_check.h"
 
 namespace {
 
-using Keys = std::vector<int>;
 using listaduplaenc::Language;
 using listaduplaenc::RingNames;
 using listaduplaenc::ringProblem;
 using listaduplaenc::ringProblemOf;
 using listaduplaenc::writeDot;
 using listaduplaenc::writeDotOf;
-
-// ---- Fixtures ---------------------------------------------------------------
-
-// A list whose links a test breaks on purpose. Whatever the test did, the
-// links are put right again before the list goes, so that it releases its
-// nodes as usual.
-class BreakableList {
-public:
-    explicit BreakableList(Keys const& keys) {
-        AppendKeys(list, keys);
-        nodes = NodesOf(list);
-        header = list.head;
-        outsider.key = 99;
-        outsider.next = &outsider;
-        outsider.prev = &outsider;
-    }
-    ~BreakableList() {
-        std::size_t const n = nodes.size();
-        list.head = header;
-        header->next = nodes[0];
-        for (std::size_t i = 0; i < n; ++i) {
-            nodes[i]->next = nodes[(i + 1) % n];
-            nodes[i]->prev = nodes[(i + n - 1) % n];
-        }
-    }
-    BreakableList(BreakableList const&) = delete;
-    BreakableList& operator=(BreakableList const&) = delete;
-
-    ListaEnc list;
-    std::vector<node*> nodes;  // from the first element along next
-    node* header = nullptr;
-    node outsider;  // a lone node of no list, key 99
-};
-
-// A student's own element, with other names for everything.
-struct No {
-    int valor = 0;
-    No* prox = nullptr;
-    No* ant = nullptr;
-};
-
-// A sound ring of No with the given values, and one more No outside it.
-class OwnRing {
-public:
-    explicit OwnRing(Keys const& values) : nodes(values.size()) {
-        std::size_t const n = values.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            nodes[i].valor = values[i];
-            nodes[i].prox = &nodes[(i + 1) % n];
-            nodes[i].ant = &nodes[(i + n - 1) % n];
-        }
-        outsider.valor = 99;
-        outsider.prox = &outsider;
-        outsider.ant = &outsider;
-    }
-    No* first() { return nodes.empty() ? nullptr : &nodes[0]; }
-
-    std::vector<No> nodes;
-    No outsider;
-};
+using ring_cases::BreakableList;
+using ring_cases::BrokenCase;
+using ring_cases::BrokenCaseNamed;
+using ring_cases::BrokenCases;
+using ring_cases::Keys;
+using ring_cases::LinksOf;
+using ring_cases::LinksOfList;
+using ring_cases::NamedLinks;
+using ring_cases::No;
+using ring_cases::OwnRing;
+using ring_cases::SoundCase;
+using ring_cases::SoundCases;
 
 std::string ValorName(No const& n) {
     return "valor " + std::to_string(n.valor);
-}
-
-// ---- The links a picture must show ------------------------------------------
-
-// The links that a message names, "e2 prev" or both ends of a disagreement,
-// "e1 next + e2 prev".
-std::set<std::string> NamedLinks(std::string const& thick) {
-    std::set<std::string> named;
-    for (std::size_t start = 0; !thick.empty();) {
-        std::size_t const plus = thick.find(" + ", start);
-        named.insert(thick.substr(start, plus - start));
-        if (plus == std::string::npos) {
-            break;
-        }
-        start = plus + 3;
-    }
-    return named;
-}
-
-// Each link as "tail -> head link", followed by " red" when its target does
-// not link back to it and " thick" when it is a link the message names.
-// Computed here from the links themselves, with a walk of the test's own.
-template <class Node>
-std::vector<std::string> LinksOf(Node const* first, Node* Node::*next, Node* Node::*prev,
-                                 Node const* header, std::string const& thick) {
-    std::set<std::string> const named = NamedLinks(thick);
-    std::vector<Node const*> reached;
-    for (Node const* e = first; e != nullptr && e != header &&
-                                std::find(reached.begin(), reached.end(), e) == reached.end();
-         e = e->*next) {
-        reached.push_back(e);
-    }
-    auto const index = [&](Node const* n) {
-        return std::find(reached.begin(), reached.end(), n) - reached.begin();
-    };
-    std::vector<Node const*> outside;
-    std::size_t nulls = 0;
-    auto const nameOf = [&](Node const* to) -> std::string {
-        if (to == nullptr) {
-            return "null" + std::to_string(nulls++);
-        }
-        if (to == header) {
-            return "header";
-        }
-        if (std::size_t(index(to)) < reached.size()) {
-            return "e" + std::to_string(index(to));
-        }
-        auto const at = std::find(outside.begin(), outside.end(), to);
-        if (at == outside.end()) {
-            outside.push_back(to);
-            return "outside" + std::to_string(outside.size() - 1);
-        }
-        return "outside" + std::to_string(at - outside.begin());
-    };
-    std::vector<std::string> links;
-    if (header != nullptr) {
-        links.push_back("header -> e0 next");
-    }
-    for (std::size_t i = 0; i < reached.size(); ++i) {
-        Node const* e = reached[i];
-        for (bool const isNext : {true, false}) {
-            Node const* to = isNext ? e->*next : e->*prev;
-            std::string const link = isNext ? "next" : "prev";
-            bool const linksBack =
-                std::size_t(index(to)) < reached.size() && (isNext ? to->*prev : to->*next) == e;
-            std::string const tail = "e" + std::to_string(i);
-            std::string edge = tail + " -> " + nameOf(to) + " " + link;
-            edge += linksBack ? "" : " red";
-            edge += named.count(tail + " " + link) != 0 ? " thick" : "";
-            links.push_back(edge);
-        }
-    }
-    return links;
-}
-
-std::vector<std::string> LinksOfList(ListaEnc const& list, std::string const& thick) {
-    if (list.head == nullptr) {
-        return {};
-    }
-    if (list.head->next == nullptr) {
-        return {"header -> null next"};
-    }
-    if (list.head->next == list.head) {
-        return {"header -> header next red thick"};
-    }
-    return LinksOf<node>(list.head->next, &node::next, &node::prev, list.head, thick);
 }
 
 // ---- Reading a picture ------------------------------------------------------
@@ -478,195 +344,6 @@ void ExpectPictureOf(ListaEnc const& list, std::string const& thick,
 
 // ---- Broken rings -----------------------------------------------------------
 
-// One broken invariant: how the links are broken, what ringProblem says, and
-// the link that its picture draws thick ("e2 prev").
-struct BrokenCase {
-    char const* name;
-    Keys keys;
-    std::function<void(BreakableList&)> breakLinks;
-    char const* problem;
-    char const* thick;
-};
-
-std::vector<BrokenCase> const& BrokenCases() {
-    static std::vector<BrokenCase> const cases = {
-        {"the header's next is the header",
-         {1, 2, 3, 4},
-         [](BreakableList& b) { b.header->next = b.header; },
-         "the header node's next is the header node itself",
-         "header next"},
-        {"a next is null",
-         {1, 2, 3, 4},
-         [](BreakableList& b) { b.nodes[2]->next = nullptr; },
-         "element 2 (key 3): next is null",
-         "e2 next"},
-        {"the last element's next is null, seen from element 0",
-         {1, 2, 3, 4},
-         [](BreakableList& b) { b.nodes[3]->next = nullptr; },
-         "element 3 (key 4): next is null",
-         "e3 next"},
-        {"the first element's prev is null",
-         {1, 2, 3, 4},
-         [](BreakableList& b) { b.nodes[0]->prev = nullptr; },
-         "element 0 (key 1): prev is null",
-         "e0 prev"},
-        {"a middle element's prev is null",
-         {1, 2, 3, 4},
-         [](BreakableList& b) { b.nodes[2]->prev = nullptr; },
-         "element 2 (key 3): prev is null",
-         "e2 prev"},
-        {"the last element's next is the header",
-         {1, 2, 3, 4},
-         [](BreakableList& b) { b.nodes[3]->next = b.header; },
-         "element 3 (key 4): next is the header node",
-         "e3 next"},
-        {"the first element's prev is the header",
-         {1, 2, 3, 4},
-         [](BreakableList& b) { b.nodes[0]->prev = b.header; },
-         "element 0 (key 1): prev is the header node",
-         "e0 prev"},
-        {"a middle element's prev is the header",
-         {1, 2, 3, 4},
-         [](BreakableList& b) { b.nodes[2]->prev = b.header; },
-         "element 2 (key 3): prev is the header node",
-         "e2 prev"},
-        {"the walk along next loops back without the first element",
-         {1, 2, 3, 4},
-         [](BreakableList& b) { b.nodes[3]->next = b.nodes[1]; },
-         "element 3 (key 4): next is element 1 (key 2), an earlier element, so the walk along "
-         "next never comes back to element 0",
-         "e3 next"},
-        {"an element is its own next",
-         {1, 2, 3, 4},
-         [](BreakableList& b) { b.nodes[2]->next = b.nodes[2]; },
-         "element 2 (key 3): next is element 2 (key 3) itself, so the walk along next never "
-         "comes back to element 0",
-         "e2 next"},
-        {"a prev points at an earlier element",
-         {1, 2, 3, 4},
-         [](BreakableList& b) { b.nodes[2]->prev = b.nodes[0]; },
-         "element 2 (key 3): prev is element 0 (key 1), but element 0's next is element 1 (key 2)",
-         "e2 prev + e0 next"},
-        {"a prev points at a later element",
-         {1, 2, 3, 4},
-         [](BreakableList& b) { b.nodes[1]->prev = b.nodes[3]; },
-         "element 1 (key 2): prev is element 3 (key 4), but element 3's next is element 0 (key 1)",
-         "e1 prev + e3 next"},
-        {"a next skips an element",
-         {1, 2, 3, 4},
-         [](BreakableList& b) { b.nodes[1]->next = b.nodes[3]; },
-         "element 1 (key 2): next is element 2 (key 4), but element 2's prev is a node outside the "
-         "ring",
-         "e1 next + e2 prev"},
-        {"a next leads into another ring",
-         {1, 2, 3, 4},
-         [](BreakableList& b) { b.nodes[1]->next = &b.outsider; },
-         "element 1 (key 2): next is element 2 (key 99), but element 2's prev is element 2 (key "
-         "99)",
-         "e1 next + e2 prev"},
-        {"the first element's prev is not the last",
-         {1, 2, 3, 4},
-         [](BreakableList& b) { b.nodes[0]->prev = b.nodes[1]; },
-         "element 0 (key 1): prev is element 1 (key 2), but element 1's next is element 2 (key 3)",
-         "e0 prev + e1 next"},
-        {"the first element's prev is itself, and a later next is null",
-         {1, 2, 3},
-         [](BreakableList& b) {
-             b.nodes[0]->prev = b.nodes[0];
-             b.nodes[1]->next = nullptr;
-         },
-         "element 0 (key 1): prev is element 0 (key 1), but element 0's next is element 1 (key 2)",
-         "e0 prev + e0 next"},
-        {"the first element's prev is outside, and links back to it",
-         {1, 2, 3, 4},
-         [](BreakableList& b) {
-             b.outsider.next = b.nodes[0];
-             b.nodes[0]->prev = &b.outsider;
-         },
-         "element 0 (key 1): prev is a node outside the ring, not the last element, element 3 "
-         "(key 4), whose next is element 0",
-         "e0 prev + e3 next"},
-        {"the last element's prev leaves the ring",
-         {1, 2, 3, 4},
-         [](BreakableList& b) { b.nodes[3]->prev = &b.outsider; },
-         "element 3 (key 4): prev is a node outside the ring, whose next is a node outside the "
-         "ring",
-         "e3 prev"},
-        {"the first element's prev leaves the ring, and a later next is null",
-         {1, 2, 3, 4},
-         [](BreakableList& b) {
-             b.nodes[0]->prev = &b.outsider;
-             b.nodes[2]->next = nullptr;
-         },
-         "element 0 (key 1): prev is a node outside the ring, whose next is a node outside the "
-         "ring",
-         "e0 prev"},
-        {"the last element is its own next, seen from element 0",
-         {1, 2, 3, 4},
-         [](BreakableList& b) { b.nodes[3]->next = b.nodes[3]; },
-         "element 3 (key 4): next is element 3 (key 4) itself, so the walk along next never "
-         "comes back to element 0",
-         "e3 next"},
-        {"two prevs wrong, the first met at element 0",
-         {1, 2, 3, 4},
-         [](BreakableList& b) {
-             b.nodes[0]->prev = b.nodes[1];
-             b.nodes[2]->prev = b.nodes[0];
-         },
-         "element 1 (key 2): next is element 2 (key 3), but element 2's prev is element 0 (key 1)",
-         "e1 next + e2 prev"},
-        {"two links null, the later one seen from element 0",
-         {1, 2, 3, 4},
-         [](BreakableList& b) {
-             b.nodes[2]->prev = nullptr;
-             b.nodes[3]->next = nullptr;
-         },
-         "element 3 (key 4): next is null",
-         "e3 next"},
-        {"two prevs to the same node outside the ring",
-         {1, 2, 3, 4},
-         [](BreakableList& b) {
-             b.nodes[1]->prev = &b.outsider;
-             b.nodes[3]->prev = &b.outsider;
-         },
-         "element 1 (key 2): prev is a node outside the ring, whose next is a node outside the "
-         "ring",
-         "e1 prev"},
-        // An element unlinked by hand with one link of the two around it
-        // left behind: the link set right and the one left pointing at the
-        // unlinked element disagree, and both are named.
-        {"an unlinked element is still the prev of the element after it",
-         {10, 20, 30},
-         [](BreakableList& b) { b.nodes[0]->next = b.nodes[2]; },
-         "element 0 (key 10): next is element 1 (key 30), but element 1's prev is a node outside "
-         "the ring",
-         "e0 next + e1 prev"},
-        {"an unlinked element is still the next of the element before it",
-         {10, 20, 30},
-         [](BreakableList& b) { b.nodes[2]->prev = b.nodes[0]; },
-         "element 2 (key 30): prev is element 0 (key 10), but element 0's next is element 1 (key "
-         "20)",
-         "e2 prev + e0 next"},
-        {"a lone element's prev is another node",
-         {1},
-         [](BreakableList& b) { b.nodes[0]->prev = &b.outsider; },
-         "element 0 (key 1): prev is a node outside the ring, whose next is a node outside the "
-         "ring",
-         "e0 prev"},
-        {"a lone element's next is null",
-         {1},
-         [](BreakableList& b) { b.nodes[0]->next = nullptr; },
-         "element 0 (key 1): next is null",
-         "e0 next"},
-        {"two elements, the second its own prev",
-         {1, 2},
-         [](BreakableList& b) { b.nodes[1]->prev = b.nodes[1]; },
-         "element 1 (key 2): prev is element 1 (key 2), but element 1's next is element 0 (key 1)",
-         "e1 prev + e1 next"},
-    };
-    return cases;
-}
-
 TEST(RingProblemTest, NamesTheFirstBrokenLinkAndWhereItPoints) {
     for (BrokenCase const& c : BrokenCases()) {
         SCOPED_TRACE(c.name);
@@ -674,14 +351,6 @@ TEST(RingProblemTest, NamesTheFirstBrokenLinkAndWhereItPoints) {
         c.breakLinks(broken);
         EXPECT_EQ(ringProblem(broken.list), c.problem);
     }
-}
-
-BrokenCase const& BrokenCaseNamed(std::string const& name) {
-    auto const& cases = BrokenCases();
-    auto const found = std::find_if(cases.begin(), cases.end(),
-                                    [&name](BrokenCase const& c) { return c.name == name; });
-    EXPECT_NE(found, cases.end()) << name;
-    return *found;
 }
 
 // Where `link` of `from` really points, as a verdict must say it.
@@ -827,68 +496,6 @@ TEST(WriteDotTest, DrawsEveryElementOfARingWithOneWrongPrev) {
 }
 
 // ---- Sound rings ------------------------------------------------------------
-
-// The states a sound list can be in, each reached the way a user reaches it.
-struct SoundCase {
-    char const* name;
-    std::function<void(ListaEnc&)> reach;
-};
-
-std::vector<SoundCase> const& SoundCases() {
-    static std::vector<SoundCase> const cases = {
-        {"never filled", [](ListaEnc&) {}},
-        {"one element", [](ListaEnc& l) { AppendKeys(l, {1}); }},
-        {"two elements",
-         [](ListaEnc& l) {
-             AppendKeys(l, {1, 2});
-         }},
-        {"three elements",
-         [](ListaEnc& l) {
-             AppendKeys(l, {1, 2, 3});
-         }},
-        {"five elements",
-         [](ListaEnc& l) {
-             AppendKeys(l, {1, 2, 3, 4, 5});
-         }},
-        {"emptied by pop",
-         [](ListaEnc& l) {
-             AppendKeys(l, {1});
-             delete l.pop();
-         }},
-        {"after pop",
-         [](ListaEnc& l) {
-             AppendKeys(l, {1, 2, 3});
-             delete l.pop();
-         }},
-        {"after removing the first by key",
-         [](ListaEnc& l) {
-             AppendKeys(l, {1, 2, 3});
-             delete l.remover(1);
-         }},
-        {"after removing a middle element by key",
-         [](ListaEnc& l) {
-             AppendKeys(l, {1, 2, 3, 4, 5});
-             delete l.remover(3);
-         }},
-        {"after removing the last by key",
-         [](ListaEnc& l) {
-             AppendKeys(l, {1, 2, 3, 4});
-             delete l.remover(4);
-         }},
-        {"after removing by text",
-         [](ListaEnc& l) {
-             AppendKeys(l, {1, 2, 3});
-             delete l.removerinfo("2");
-         }},
-        {"appended to after being emptied",
-         [](ListaEnc& l) {
-             AppendKeys(l, {1});
-             delete l.pop();
-             AppendKeys(l, {2, 3});
-         }},
-    };
-    return cases;
-}
 
 TEST(RingProblemTest, FindsNothingWrongWithASoundList) {
     for (SoundCase const& c : SoundCases()) {

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build/coverage
-sources=(list/listaduplaenc.cpp list/listaduplaenc_inspect.cpp)
+sources=(list/listaduplaenc.cpp list/listaduplaenc_inspect.cpp list/listaduplaenc_svg.cpp)
 cmake --preset coverage >/dev/null
 cmake --build --preset coverage
 rm -rf "$build/profiles"
