@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace listaduplaenc {
+LISTADUPLAENC_BEGIN_NAMESPACE
 
 namespace {
 
@@ -577,4 +577,4 @@ bool writeSvgFile(std::string const& path, ListaEnc const& list, Language langua
                              [&](std::ostream& out) { writeSvg(out, list, language, options); });
 }
 
-}  // namespace listaduplaenc
+LISTADUPLAENC_END_NAMESPACE

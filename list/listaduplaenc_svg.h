@@ -52,7 +52,7 @@
 #include "listaduplaenc.h"
 #include "listaduplaenc_inspect.h"
 
-namespace listaduplaenc {
+LISTADUPLAENC_BEGIN_NAMESPACE
 
 // One link of a node: the node (an element, or ListaEnc's header node for its
 // `next`) and which of its links.
@@ -403,6 +403,6 @@ void writeSvgOf(std::ostream& out, detail::NotDeduced<Node> const* first, Node* 
     detail::writeRingSvg<Node>(out, first, next, prev, names, none, false, language, options);
 }
 
-}  // namespace listaduplaenc
+LISTADUPLAENC_END_NAMESPACE
 
 #endif  // LISTADUPLAENC_LISTADUPLAENC_SVG_H
