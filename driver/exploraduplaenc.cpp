@@ -68,7 +68,8 @@ bool terminalTakesColour() {
 }
 
 char const kUsage[] =
-    "uso: exploraduplaenc [--sem-desenho] [--svg PASTA] [--dot PASTA] [--html ARQUIVO] [--] "
+    "uso: exploraduplaenc [--sem-desenho] [--passos] [--svg PASTA] [--dot PASTA] [--html ARQUIVO] "
+    "[--] "
     "[SCRIPT|-]\n";
 
 char const kPrompt[] = "lista> ";
@@ -287,6 +288,7 @@ std::string stepName(int step, char const* extension) {
 
 int main(int argc, char** argv) {
     bool plain = false;
+    bool showSteps = false;
     char const* path = nullptr;
     char const* svgDir = nullptr;
     char const* dotDir = nullptr;
@@ -303,6 +305,8 @@ int main(int argc, char** argv) {
             optionsEnded = true;
         } else if (std::strcmp(argv[i], "--sem-desenho") == 0) {
             plain = true;
+        } else if (std::strcmp(argv[i], "--passos") == 0) {
+            showSteps = true;
         } else if (std::strcmp(argv[i], "--svg") == 0 || std::strcmp(argv[i], "--dot") == 0 ||
                    std::strcmp(argv[i], "--html") == 0) {
             if (i + 1 == argc) {
@@ -339,6 +343,7 @@ int main(int argc, char** argv) {
     bool const interactive = path == nullptr && isTerminal(stdin);
     explorer::Options options;
     options.draw = !plain;
+    options.steps = showSteps;
     options.echo = !plain && !interactive;
     options.typed = interactive;
     char const* noColour = std::getenv("NO_COLOR");

@@ -42,6 +42,8 @@ struct Options {
     // arrow or another special key sends where nothing edits the line) is
     // refused, so that such a key never becomes data.
     bool typed = false;
+    // Each link an operation writes, step by step (the command passos).
+    bool steps = false;
 };
 
 // The longest line run, in bytes; a longer one is refused.
