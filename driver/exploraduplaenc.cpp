@@ -277,11 +277,12 @@ std::string dotOf(ListaEnc const& list) {
     return dot.str();
 }
 
-// The step number as three digits or more: passo-001.svg.
-std::string stepName(int step, char const* extension) {
+// The step number as three digits or more: passo-001.svg; with `write` > 0,
+// the picture of that write of the step: passo-001-2.svg.
+std::string stepName(int step, char const* extension, int write = 0) {
     std::string number = std::to_string(step);
     return "passo-" + std::string(number.size() < 3 ? 3 - number.size() : 0, '0') + number +
-           extension;
+           (write > 0 ? "-" + std::to_string(write) : std::string()) + extension;
 }
 
 }  // namespace
@@ -344,6 +345,7 @@ int main(int argc, char** argv) {
     explorer::Options options;
     options.draw = !plain;
     options.steps = showSteps;
+    options.frames = svgDir != nullptr || dotDir != nullptr || htmlFile != nullptr;
     options.echo = !plain && !interactive;
     options.typed = interactive;
     char const* noColour = std::getenv("NO_COLOR");
@@ -387,8 +389,37 @@ int main(int argc, char** argv) {
         }
         if (isCommand(line)) {
             ++step;
-            // One DOT text and one run of dot a step, whichever pictures are kept.
             std::string error;
+            // With passos, first a picture of each link the command wrote.
+            std::vector<explorer::Frame> const frames = session.takeFrames();
+            for (std::size_t i = 0; i < frames.size() && !picturesFailed; ++i) {
+                int const write = static_cast<int>(i) + 1;
+                std::filesystem::path const svg =
+                    svgDir == nullptr
+                        ? std::filesystem::path()
+                        : std::filesystem::path(svgDir) / stepName(step, ".svg", write);
+                if (htmlFile != nullptr) {
+                    std::string const picture = explorer::svgOf(frames[i].dot, error, svg);
+                    steps.push_back({line + " (" + frames[i].step + ")",
+                                     frames[i].step + "\n" + frames[i].code + "\n", picture});
+                } else if (svgDir != nullptr) {
+                    explorer::renderSvg(frames[i].dot, svg, error);
+                }
+                if (!error.empty()) {
+                    break;
+                }
+                if (dotDir != nullptr) {
+                    std::ofstream dot(std::filesystem::path(dotDir) / stepName(step, ".dot", write),
+                                      std::ios::binary);
+                    dot << frames[i].dot;
+                    if (!dot.flush()) {
+                        std::cerr << "exploraduplaenc: --dot: não foi possível escrever em "
+                                  << dotDir << '\n';
+                        picturesFailed = true;
+                    }
+                }
+            }
+            // One DOT text and one run of dot a step, whichever pictures are kept.
             std::filesystem::path const svg =
                 svgDir == nullptr ? std::filesystem::path()
                                   : std::filesystem::path(svgDir) / stepName(step, ".svg");

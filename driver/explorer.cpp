@@ -456,8 +456,10 @@ std::string elementCount(std::size_t count) {
 // with the drawing, its line of C++ and the elements the walks compared.
 class Steps {
 public:
-    // Listens while `on`, naming elements by their positions in `list` now.
-    Steps(bool on, bool withCode, ListaEnc const& list) : on_(on), withCode_(withCode) {
+    // Listens while `on`, naming elements by their positions in `list` now;
+    // with `frames`, keeps there a picture of each write.
+    Steps(bool on, bool withCode, ListaEnc const& list, std::vector<Frame>* frames)
+        : on_(on), withCode_(withCode), frames_(frames) {
         if (!on_) {
             return;
         }
@@ -487,6 +489,7 @@ public:
 
     // Writes what was heard so far.
     void print() {
+        takePicture();
         endComparison();
         std::cout << text_;
         text_.clear();
@@ -505,27 +508,112 @@ private:
     }
     void wrote(listaduplaenc::trace::Write const& w) {
         using listaduplaenc::trace::Link;
+        if (rendering_) {
+            return;
+        }
+        // The ring now holds the previous write: its picture is taken now.
+        takePicture();
         endComparison();
         if (w.link == Link::head && header_ == nullptr) {
             header_ = w.after;  // the header node inserir makes
         }
-        text_ += "  passo " + std::to_string(++count_) + ": " +
-                 (w.link == Link::head ? std::string("lista") : nameOf(w.element)) + "." +
-                 (w.link == Link::head   ? "head"
-                  : w.link == Link::next ? "next"
-                                         : "prev") +
-                 ": " + nameOf(w.before) + " -> " + nameOf(w.after) + "\n";
+        char const* const link = w.link == Link::head   ? "head"
+                                 : w.link == Link::next ? "next"
+                                                        : "prev";
+        std::string const step = "passo " + std::to_string(++count_) + ": " +
+                                 (w.link == Link::head ? std::string("lista") : nameOf(w.element)) +
+                                 "." + link + ": " + nameOf(w.before) + " -> " + nameOf(w.after);
+        std::string const line(listaduplaenc::trace::sourceLine(w.line));
+        std::size_t const start = line.find_first_not_of(kBlanks);
+        std::string const code = (start == std::string::npos ? line : line.substr(start)) +
+                                 "  // listaduplaenc.cpp:" + std::to_string(w.line);
+        text_ += "  " + step + "\n";
         if (withCode_) {
-            std::string const line(listaduplaenc::trace::sourceLine(w.line));
-            std::size_t const start = line.find_first_not_of(kBlanks);
-            text_ += "      " + (start == std::string::npos ? line : line.substr(start)) +
-                     "  // listaduplaenc.cpp:" + std::to_string(w.line) + "\n";
+            text_ += "      " + code + "\n";
         }
+        if (frames_ != nullptr) {
+            pending_ = w;
+            pendingStep_ = step;
+            pendingCode_ = code;
+            hasPending_ = true;
+        }
+    }
+    // The picture of the last write heard, with the ring as it is now.
+    void takePicture() {
+        if (!hasPending_) {
+            return;
+        }
+        hasPending_ = false;
+        rendering_ = true;
+        frames_->push_back({pendingStep_, pendingCode_, picture()});
+        rendering_ = false;
+    }
+    // The ring as writeDot draws it, with the node that inserir makes drawn
+    // apart until it is linked in, the written link marked, and the step and
+    // its line of code as the title.
+    std::string picture() const {
+        using listaduplaenc::detail::dotLabel;
+        using listaduplaenc::trace::Link;
+        std::ostringstream out;
+        listaduplaenc::writeDot(out, *list_, listaduplaenc::Language::portuguese);
+        std::string dot = out.str();
+        std::vector<node const*> const ring = reached(*list_, problemOf(*list_).empty());
+        Positions const positions(ring);
+        node const* const written = pending_.link == Link::head ? list_->head : pending_.element;
+        // The DOT name of a node: the header, an element by its place along
+        // next now, or "fora" for one out of the ring.
+        auto const idOf = [&](node const* e) -> std::string {
+            if (e == list_->head) {
+                return "header";
+            }
+            std::size_t const at = positions.of(e);
+            return at == positions.size() ? "fora" : "e" + std::to_string(at);
+        };
+        std::string extra;
+        if (written != nullptr && written != list_->head && idOf(written) == "fora") {
+            extra += "  fora [label=\"" + dotLabel(nameOf(written)) + "\\nchave " +
+                     std::to_string(written->key) + "\\n" + dotLabel(quoted(written->info)) +
+                     "\", style=\"dashed\"];\n";
+            for (bool const isNext : {true, false}) {
+                node const* const to = isNext ? written->next : written->prev;
+                if (to != nullptr) {
+                    extra += "  fora -> " + idOf(to) + " [label=\"" + (isNext ? "next" : "prev") +
+                             "\"" + (isNext ? "" : ", style=dashed, constraint=false") + "];\n";
+                }
+            }
+        }
+        extra += "  label=\"" + dotLabel(pendingStep_) + "\\l" + dotLabel(pendingCode_) +
+                 "\\l\";\n  labelloc=t;\n  labeljust=l;\n";
+        std::size_t const end = dot.rfind('}');
+        dot.insert(end == std::string::npos ? dot.size() : end, extra);
+        // The written link, thick and blue: the edge of the node written, or
+        // the header node itself for a list's head.
+        char const kMark[] = ", color=\"#1f77b4\", fontcolor=\"#1f77b4\", penwidth=4";
+        if (written != nullptr && pending_.link == Link::head) {
+            std::size_t const at = dot.find("  header [");
+            std::size_t const close = at == std::string::npos ? at : dot.find("];", at);
+            if (close != std::string::npos) {
+                dot.insert(close, kMark);
+            }
+        } else if (written != nullptr) {
+            std::string const from = "\n  " + idOf(written) + " -> ";
+            std::string const label =
+                std::string("[label=\"") + (pending_.link == Link::next ? "next" : "prev") + "\"";
+            for (std::size_t at = dot.find(from); at != std::string::npos;
+                 at = dot.find(from, at + 1)) {
+                std::size_t const lineEnd = dot.find('\n', at + 1);
+                if (dot.find(label, at) < lineEnd) {
+                    dot.insert(dot.rfind(']', lineEnd), kMark);
+                    break;
+                }
+            }
+        }
+        return dot;
     }
     // Each walk on a line of its own: the elements it compared, in order,
     // and from which end.
     void compared(listaduplaenc::trace::Comparison const& c) {
-        if (!withCode_) {
+        if (!withCode_ || rendering_) {
             return;
         }
         if (c.startsWalk) {
@@ -543,6 +631,12 @@ private:
 
     bool on_;
     bool withCode_;
+    std::vector<Frame>* frames_;
+    bool rendering_ = false;
+    bool hasPending_ = false;
+    listaduplaenc::trace::Write pending_{};
+    std::string pendingStep_;
+    std::string pendingCode_;
     ListaEnc const* list_ = nullptr;
     node const* header_ = nullptr;
     std::unordered_map<node const*, std::size_t> at_;
@@ -708,7 +802,9 @@ bool Explorer::execute(Entry const& entry, std::vector<std::string> const& words
     };
 
     // The links the operation writes, written after it, before its answer.
-    Steps steps(options_.steps, options_.draw, list_);
+    frames_.clear();
+    Steps steps(options_.steps, options_.draw, list_,
+                options_.steps && options_.frames ? &frames_ : nullptr);
     switch (entry.operation) {
         case Operation::inserir: {
             // The text: what follows the key, blanks around it aside.
