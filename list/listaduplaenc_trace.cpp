@@ -14,11 +14,9 @@ Observer& installed() {
     return observer;
 }
 
-// listaduplaenc.cpp as it was when this library was built, written into
-// this file by the build (cmake/source_lines.cmake).
-constexpr char kSource[] =
+// kSource: listaduplaenc.cpp as it was when this library was built, defined
+// by the build (list/source_lines.cmake).
 #include "listaduplaenc_source.inc"
-    ;
 
 }  // namespace
 
