@@ -52,24 +52,25 @@ enum class From { front, back };
 #define LISTADUPLAENC_CALLER_LINE 0
 #endif
 
-// Every link an operation writes goes through here: `owner->*link =
-// target`, for an element's or the header node's next and prev, and for a
-// list's head. The traced build first reports the write; otherwise this is
-// the plain store.
-template <class Owner>
-inline void relink(Owner* owner, node* Owner::*link, node* target,
+// Every link an operation writes goes through here: `owner->*Link =
+// target`, for an element's or the header node's next and prev
+// (relink<&node::next>(e, target)), and for a list's head
+// (relink<&ListaEnc::head>(list, header)). The traced build first reports the
+// write; otherwise this is the plain store.
+template <auto Link, class Owner>
+inline void relink(Owner* owner, node* target,
                    [[maybe_unused]] int line = LISTADUPLAENC_CALLER_LINE) noexcept {
 #ifdef LISTADUPLAENC_TRACE
-    trace::Write write{trace::Link::head, nullptr, nullptr, owner->*link, target, line};
+    trace::Write write{trace::Link::head, nullptr, nullptr, owner->*Link, target, line};
     if constexpr (std::is_same_v<Owner, ListaEnc>) {
         write.list = owner;
     } else {
-        write.link = link == &node::next ? trace::Link::next : trace::Link::prev;
+        write.link = Link == &node::next ? trace::Link::next : trace::Link::prev;
         write.element = owner;
     }
     trace::detail::wrote(write);
 #endif
-    owner->*link = target;
+    owner->*Link = target;
 }
 
 // Every element a walk compares (or counts) is shown here; the traced build
@@ -253,8 +254,8 @@ namespace {
 void unlink(node* match) {
     node* const before = match->prev;
     node* const after = match->next;
-    relink(before, &node::next, after);
-    relink(after, &node::prev, before);
+    relink<&node::next>(before, after);
+    relink<&node::prev>(after, before);
 }
 
 }  // namespace
@@ -277,7 +278,7 @@ ListaEnc& ListaEnc::operator=(ListaEnc const& other) noexcept {
     }
     checkRing(*this, "operator=");
     stopSharing(head);
-    relink(this, &ListaEnc::head, other.head);
+    relink<&ListaEnc::head>(this, other.head);
     return *this;
 }
 
@@ -299,31 +300,31 @@ int ListaEnc::inserir(int key, std::string info) {
     }
     element->key = key;
     element->info = std::move(info);
-    relink(element.get(), &node::next, element.get());
-    relink(element.get(), &node::prev, element.get());
+    relink<&node::next>(element.get(), element.get());
+    relink<&node::prev>(element.get(), element.get());
 
     if (head == nullptr) {
         try {
-            relink(this, &ListaEnc::head, new node());
+            relink<&ListaEnc::head>(this, new node());
         } catch (std::bad_alloc const&) {
             reportAllocationFailure();
             LISTADUPLAENC_ALLOCATION_ASSERTION();
         }
         head->key = 1;
-        relink(head, &node::next, element.release());
+        relink<&node::next>(head, element.release());
         return 0;
     }
     node* first = head->next;
     if (first == nullptr) {
-        relink(head, &node::next, element.release());
+        relink<&node::next>(head, element.release());
         return 0;
     }
     node* last = lastByWalk(first);
     node* added = element.release();
-    relink(added, &node::prev, last);
-    relink(added, &node::next, first);
-    relink(last, &node::next, added);
-    relink(first, &node::prev, added);
+    relink<&node::prev>(added, last);
+    relink<&node::next>(added, first);
+    relink<&node::next>(last, added);
+    relink<&node::prev>(first, added);
     return 0;
 }
 
@@ -349,7 +350,7 @@ int ListaEnc::tamanho() const noexcept {
 
 void ListaEnc::limpar() noexcept {
     if (head != nullptr) {
-        relink(head, &node::next, nullptr);
+        relink<&node::next>(head, nullptr);
     }
 }
 
@@ -405,14 +406,14 @@ node* ListaEnc::pop() {
     }
     node* first = head->next;
     if (tamanho() == 1) {
-        relink(head, &node::next, nullptr);
+        relink<&node::next>(head, nullptr);
         return first;
     }
     node* last = lastByWalk(first);
     node* second = first->next;
-    relink(head, &node::next, second);
-    relink(second, &node::prev, last);
-    relink(last, &node::next, second);
+    relink<&node::next>(head, second);
+    relink<&node::prev>(second, last);
+    relink<&node::next>(last, second);
     return first;
 }
 
@@ -429,7 +430,7 @@ node* removeMatch(ListaEnc& list, bool present, Matches matches) {
     }
     node* first = list.head->next;
     if (list.tamanho() == 1 && matchesAt(matches, first, From::front, true)) {
-        relink(list.head, &node::next, nullptr);
+        relink<&node::next>(list.head, nullptr);
         return first;
     }
     if (matchesAt(matches, first, From::front, true)) {

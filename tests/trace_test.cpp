@@ -324,7 +324,7 @@ TEST(TraceTest, EveryOperationsWritesReplayedGiveTheRingAfterAndAreTheExpectedOn
         // Every write names a line of the library that writes a link.
         for (Write const& w : writes) {
             std::string const line(listaduplaenc::trace::sourceLine(w.line));
-            EXPECT_NE(line.find("relink("), std::string::npos) << w.line << ": " << line;
+            EXPECT_NE(line.find("relink<"), std::string::npos) << w.line << ": " << line;
         }
         delete handedBack;
         if (std::string(c.operation) == "limpar" && !before.empty()) {
@@ -414,7 +414,7 @@ TEST(TraceTest, SourceLinesAreTheLibrarysOwn) {
     ASSERT_FALSE(recorder.writes.empty());
     std::string const first(listaduplaenc::trace::sourceLine(recorder.writes[0].line));
     EXPECT_EQ(first.substr(first.find_first_not_of(' ')),
-              "relink(element.get(), &node::next, element.get());");
+              "relink<&node::next>(element.get(), element.get());");
     EXPECT_EQ(listaduplaenc::trace::sourceLine(1).substr(0, 10), "#include \"");
     EXPECT_TRUE(listaduplaenc::trace::sourceLine(0).empty());
     EXPECT_TRUE(listaduplaenc::trace::sourceLine(100000).empty());

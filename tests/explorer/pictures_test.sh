@@ -33,7 +33,7 @@ steps="$(dirname "$script")/anel-de-tres.txt"
 marked=""
 for frame in "$work"/passos/passo-00[56]-*.dot; do
   grep -q '^digraph ListaEnc {$' "$frame" || { echo "$frame is no picture"; exit 1; }
-  grep -qF 'relink(' "$frame" || { echo "$frame has no line of code"; exit 1; }
+  grep -qF 'relink<' "$frame" || { echo "$frame has no line of code"; exit 1; }
   [[ "$(grep -c '#1f77b4' "$frame")" == 1 ]] || { echo "$frame marks not one link"; exit 1; }
   marked+="$(basename "$frame" .dot) $(grep '#1f77b4' "$frame" | sed -E 's/^ *([a-z0-9]+ -> [a-z0-9]+) \[label="([a-z]+)".*/\1 \2/')"$'\n'
 done
