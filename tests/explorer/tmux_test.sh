@@ -170,6 +170,8 @@ expected='  passo 1: novo.next: nulo -> novo
       relink<&node::prev>(after, before);  // listaduplaenc.cpp:LINE'
 [[ "$(sed -E 's/cpp:[0-9]+$/cpp:LINE/' <<<"$shown")" == "$expected" ]] ||
   fail "--passos did not show the writes of inserir 40 and remover 20"
+type_line "sair"
+wait_for "FIM DO EXPLORADOR"
 
 # sair ends the explorer too.
 tmux_ kill-session -t 0
