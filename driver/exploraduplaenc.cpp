@@ -259,7 +259,8 @@ void skipByteOrderMark(std::string& line) {
 }
 
 char const kUsage[] =
-    "uso: exploraduplaenc [--sem-desenho] [--svg PASTA] [--dot PASTA] [--html ARQUIVO] [--] "
+    "uso: exploraduplaenc [--sem-desenho] [--passos] [--svg PASTA] [--dot PASTA] [--html ARQUIVO] "
+    "[--] "
     "[SCRIPT|-]\n";
 
 char const kPrompt[] = "lista> ";
@@ -467,11 +468,12 @@ std::string dotOf(ListaEnc const& list) {
     return dot.str();
 }
 
-// The step number as three digits or more: passo-001.svg.
-std::string stepName(int step, char const* extension) {
+// The step number as three digits or more: passo-001.svg; with `write` > 0,
+// the picture of that write of the step: passo-001-2.svg.
+std::string stepName(int step, char const* extension, int write = 0) {
     std::string number = std::to_string(step);
     return "passo-" + std::string(number.size() < 3 ? 3 - number.size() : 0, '0') + number +
-           extension;
+           (write > 0 ? "-" + std::to_string(write) : std::string()) + extension;
 }
 
 }  // namespace
@@ -489,6 +491,7 @@ int main(int argc, char** argv) {
     argc = static_cast<int>(utf8Argv.size());
     argv = utf8Argv.data();
     bool plain = false;
+    bool showSteps = false;
     char const* path = nullptr;
     char const* svgDir = nullptr;
     char const* dotDir = nullptr;
@@ -505,6 +508,8 @@ int main(int argc, char** argv) {
             optionsEnded = true;
         } else if (std::strcmp(argv[i], "--sem-desenho") == 0) {
             plain = true;
+        } else if (std::strcmp(argv[i], "--passos") == 0) {
+            showSteps = true;
         } else if (std::strcmp(argv[i], "--svg") == 0 || std::strcmp(argv[i], "--dot") == 0 ||
                    std::strcmp(argv[i], "--html") == 0) {
             if (i + 1 == argc) {
@@ -541,6 +546,8 @@ int main(int argc, char** argv) {
     bool const interactive = path == nullptr && isTerminal(stdin);
     explorer::Options options;
     options.draw = !plain;
+    options.steps = showSteps;
+    options.frames = svgDir != nullptr || dotDir != nullptr || htmlFile != nullptr;
     options.echo = !plain && !interactive;
     options.typed = interactive;
     char const* noColour = std::getenv("NO_COLOR");
@@ -588,8 +595,37 @@ int main(int argc, char** argv) {
         }
         if (isCommand(line)) {
             ++step;
-            // One DOT text and one run of dot a step, whichever pictures are kept.
             std::string error;
+            // With passos, first a picture of each link the command wrote.
+            std::vector<explorer::Frame> const frames = session.takeFrames();
+            for (std::size_t i = 0; i < frames.size() && !picturesFailed; ++i) {
+                int const write = static_cast<int>(i) + 1;
+                std::filesystem::path const svg =
+                    svgDir == nullptr
+                        ? std::filesystem::path()
+                        : std::filesystem::path(svgDir) / stepName(step, ".svg", write);
+                if (htmlFile != nullptr) {
+                    std::string const picture = explorer::svgOf(frames[i].dot, error, svg);
+                    steps.push_back({line + " (" + frames[i].step + ")",
+                                     frames[i].step + "\n" + frames[i].code + "\n", picture});
+                } else if (svgDir != nullptr) {
+                    explorer::renderSvg(frames[i].dot, svg, error);
+                }
+                if (!error.empty()) {
+                    break;
+                }
+                if (dotDir != nullptr) {
+                    std::ofstream dot(std::filesystem::path(dotDir) / stepName(step, ".dot", write),
+                                      std::ios::binary);
+                    dot << frames[i].dot;
+                    if (!dot.flush()) {
+                        std::cerr << "exploraduplaenc: --dot: não foi possível escrever em "
+                                  << dotDir << '\n';
+                        picturesFailed = true;
+                    }
+                }
+            }
+            // One DOT text and one run of dot a step, whichever pictures are kept.
             std::filesystem::path const svg =
                 svgDir == nullptr ? std::filesystem::path()
                                   : explorer::pathFromUtf8(svgDir) / stepName(step, ".svg");

@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "listaduplaenc_inspect.h"
+#include "listaduplaenc_trace.h"
 
 namespace explorer {
 
@@ -25,6 +26,7 @@ enum class Arguments {
     keyAndText,  // K TEXTO
     link,        // I next|prev J
     command,     // an optional command name
+    onOff,       // an optional sim or nao
 };
 
 // What a command does, for the dispatch.
@@ -43,6 +45,7 @@ enum class Operation {
     exibirinfo,
     ligar,
     verificar,
+    passos,
     ajuda,
     sair,
 };
@@ -214,6 +217,21 @@ Entry const kCommands[] = {
      "diz o que a inspeção acha do anel",
      "anel correto, ou qual link quebra o anel e para onde ele aponta.",
      "verificar"},
+    {"passos",
+     {nullptr, nullptr},
+     Operation::passos,
+     Arguments::onOff,
+     "[sim|nao]",
+     false,
+     false,
+     "mostra, ou deixa de mostrar, cada link que as operações escrevem",
+     "passos ligados ou passos desligados (sem argumento, troca). Ligados, cada comando "
+     "escreve antes da sua resposta uma linha por link escrito, na ordem: passo N: ALVO.LIGACAO: "
+     "ANTES -> DEPOIS, com ALVO lista (o head), cabeca (o nó cabeça), novo (o elemento que "
+     "inserir cria) ou [I] (a posição antes do comando), e ANTES e DEPOIS nulo, cabeca, novo ou "
+     "[J]; com o desenho, cada passo é seguido da sua linha de C++ na biblioteca, e cada "
+     "elemento comparado é listado (compara [0] pela frente, [4] por trás).",
+     "passos sim"},
     {"ajuda",
      {"help", "?"},
      Operation::ajuda,
@@ -433,6 +451,201 @@ std::string elementCount(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " elemento" : " elementos");
 }
 
+// What the traced library reports during one command, kept in order and
+// written after it, before its answer: a line for each link written, and,
+// with the drawing, its line of C++ and the elements the walks compared.
+class Steps {
+public:
+    // Listens while `on`, naming elements by their positions in `list` now;
+    // with `frames`, keeps there a picture of each write.
+    Steps(bool on, bool withCode, ListaEnc const& list, std::vector<Frame>* frames)
+        : on_(on), withCode_(withCode), frames_(frames) {
+        if (!on_) {
+            return;
+        }
+        list_ = &list;
+        header_ = list.head;
+        std::vector<node const*> const before = reached(list, problemOf(list).empty());
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            at_.emplace(before[i], i);
+        }
+        listaduplaenc::trace::Observer mine;
+        mine.wrote = [](listaduplaenc::trace::Write const& w, void* self) {
+            static_cast<Steps*>(self)->wrote(w);
+        };
+        mine.compared = [](listaduplaenc::trace::Comparison const& c, void* self) {
+            static_cast<Steps*>(self)->compared(c);
+        };
+        mine.context = this;
+        previous_ = listaduplaenc::trace::observe(mine);
+    }
+    ~Steps() {
+        if (on_) {
+            listaduplaenc::trace::observe(previous_);
+        }
+    }
+    Steps(Steps const&) = delete;
+    Steps& operator=(Steps const&) = delete;
+
+    // Writes what was heard so far.
+    void print() {
+        takePicture();
+        endComparison();
+        std::cout << text_;
+        text_.clear();
+    }
+
+private:
+    std::string nameOf(node const* e) const {
+        if (e == nullptr) {
+            return "nulo";
+        }
+        if (e == header_ || e == list_->head) {
+            return "cabeca";
+        }
+        auto const found = at_.find(e);
+        return found == at_.end() ? "novo" : "[" + std::to_string(found->second) + "]";
+    }
+    void wrote(listaduplaenc::trace::Write const& w) {
+        using listaduplaenc::trace::Link;
+        if (rendering_) {
+            return;
+        }
+        // The ring now holds the previous write: its picture is taken now.
+        takePicture();
+        endComparison();
+        if (w.link == Link::head && header_ == nullptr) {
+            header_ = w.after;  // the header node inserir makes
+        }
+        char const* const link = w.link == Link::head   ? "head"
+                                 : w.link == Link::next ? "next"
+                                                        : "prev";
+        std::string const step = "passo " + std::to_string(++count_) + ": " +
+                                 (w.link == Link::head ? std::string("lista") : nameOf(w.element)) +
+                                 "." + link + ": " + nameOf(w.before) + " -> " + nameOf(w.after);
+        std::string const line(listaduplaenc::trace::sourceLine(w.line));
+        std::size_t const start = line.find_first_not_of(kBlanks);
+        std::string const code = (start == std::string::npos ? line : line.substr(start)) +
+                                 "  // listaduplaenc.cpp:" + std::to_string(w.line);
+        text_ += "  " + step + "\n";
+        if (withCode_) {
+            text_ += "      " + code + "\n";
+        }
+        if (frames_ != nullptr) {
+            pending_ = w;
+            pendingStep_ = step;
+            pendingCode_ = code;
+            hasPending_ = true;
+        }
+    }
+    // The picture of the last write heard, with the ring as it is now.
+    void takePicture() {
+        if (!hasPending_) {
+            return;
+        }
+        hasPending_ = false;
+        rendering_ = true;
+        frames_->push_back({pendingStep_, pendingCode_, picture()});
+        rendering_ = false;
+    }
+    // The ring as writeDot draws it, with the node that inserir makes drawn
+    // apart until it is linked in, the written link marked, and the step and
+    // its line of code as the title.
+    std::string picture() const {
+        using listaduplaenc::detail::dotLabel;
+        using listaduplaenc::trace::Link;
+        std::ostringstream out;
+        listaduplaenc::writeDot(out, *list_, listaduplaenc::Language::portuguese);
+        std::string dot = out.str();
+        std::vector<node const*> const ring = reached(*list_, problemOf(*list_).empty());
+        Positions const positions(ring);
+        node const* const written = pending_.link == Link::head ? list_->head : pending_.element;
+        // The DOT name of a node: the header, an element by its place along
+        // next now, or "fora" for one out of the ring.
+        auto const idOf = [&](node const* e) -> std::string {
+            if (e == list_->head) {
+                return "header";
+            }
+            std::size_t const at = positions.of(e);
+            return at == positions.size() ? "fora" : "e" + std::to_string(at);
+        };
+        std::string extra;
+        if (written != nullptr && written != list_->head && idOf(written) == "fora") {
+            extra += "  fora [label=\"" + dotLabel(nameOf(written)) + "\\nchave " +
+                     std::to_string(written->key) + "\\n" + dotLabel(quoted(written->info)) +
+                     "\", style=\"dashed\"];\n";
+            for (bool const isNext : {true, false}) {
+                node const* const to = isNext ? written->next : written->prev;
+                if (to != nullptr) {
+                    extra += "  fora -> " + idOf(to) + " [label=\"" + (isNext ? "next" : "prev") +
+                             "\"" + (isNext ? "" : ", style=dashed, constraint=false") + "];\n";
+                }
+            }
+        }
+        extra += "  label=\"" + dotLabel(pendingStep_) + "\\l" + dotLabel(pendingCode_) +
+                 "\\l\";\n  labelloc=t;\n  labeljust=l;\n";
+        std::size_t const end = dot.rfind('}');
+        dot.insert(end == std::string::npos ? dot.size() : end, extra);
+        // The written link, thick and blue: the edge of the node written, or
+        // the header node itself for a list's head.
+        char const kMark[] = ", color=\"#1f77b4\", fontcolor=\"#1f77b4\", penwidth=4";
+        if (written != nullptr && pending_.link == Link::head) {
+            std::size_t const at = dot.find("  header [");
+            std::size_t const close = at == std::string::npos ? at : dot.find("];", at);
+            if (close != std::string::npos) {
+                dot.insert(close, kMark);
+            }
+        } else if (written != nullptr) {
+            std::string const from = "\n  " + idOf(written) + " -> ";
+            std::string const label =
+                std::string("[label=\"") + (pending_.link == Link::next ? "next" : "prev") + "\"";
+            for (std::size_t at = dot.find(from); at != std::string::npos;
+                 at = dot.find(from, at + 1)) {
+                std::size_t const lineEnd = dot.find('\n', at + 1);
+                if (dot.find(label, at) < lineEnd) {
+                    dot.insert(dot.rfind(']', lineEnd), kMark);
+                    break;
+                }
+            }
+        }
+        return dot;
+    }
+    // Each walk on a line of its own: the elements it compared, in order,
+    // and from which end.
+    void compared(listaduplaenc::trace::Comparison const& c) {
+        if (!withCode_ || rendering_) {
+            return;
+        }
+        if (c.startsWalk) {
+            endComparison();
+        }
+        comparing_ += (comparing_.empty() ? "  compara " : ", ") + nameOf(c.element) +
+                      (c.end == listaduplaenc::trace::End::front ? " pela frente" : " por trás");
+    }
+    void endComparison() {
+        if (!comparing_.empty()) {
+            text_ += comparing_ + "\n";
+            comparing_.clear();
+        }
+    }
+
+    bool on_;
+    bool withCode_;
+    std::vector<Frame>* frames_;
+    bool rendering_ = false;
+    bool hasPending_ = false;
+    listaduplaenc::trace::Write pending_{};
+    std::string pendingStep_;
+    std::string pendingCode_;
+    ListaEnc const* list_ = nullptr;
+    node const* header_ = nullptr;
+    std::unordered_map<node const*, std::size_t> at_;
+    listaduplaenc::trace::Observer previous_;
+    int count_ = 0;
+    std::string text_;
+    std::string comparing_;
+};
+
 }  // namespace
 
 Explorer::Explorer(Options options) : options_(options) {}
@@ -568,6 +781,12 @@ bool Explorer::execute(Entry const& entry, std::vector<std::string> const& words
                             "' (ajuda lista os comandos)");
             }
             break;
+        case Arguments::onOff:
+            if (words.size() > 1 || (words.size() == 1 && lowered(words[0]) != "sim" &&
+                                     lowered(words[0]) != "nao" && lowered(words[0]) != "não")) {
+                return fail(name + ": use passos, passos sim ou passos nao");
+            }
+            break;
         case Arguments::text:
         case Arguments::link:
             break;
@@ -582,52 +801,78 @@ bool Explorer::execute(Entry const& entry, std::vector<std::string> const& words
         }
     };
 
+    // The links the operation writes, written after it, before its answer.
+    frames_.clear();
+    Steps steps(options_.steps, options_.draw, list_,
+                options_.steps && options_.frames ? &frames_ : nullptr);
     switch (entry.operation) {
         case Operation::inserir: {
             // The text: what follows the key, blanks around it aside.
             std::size_t const key = text.find_first_of(kBlanks);
             list_.inserir(number, key == std::string::npos ? "" : trimmed(text.substr(key)));
+            steps.print();
             adopt(list_.head->next->prev);
             return true;
         }
-        case Operation::remover:
-            handBack(list_.remover(number));
+        case Operation::remover: {
+            node* const e = list_.remover(number);
+            steps.print();
+            handBack(e);
             return true;
-        case Operation::removerinfo:
-            handBack(list_.removerinfo(text));
+        }
+        case Operation::removerinfo: {
+            node* const e = list_.removerinfo(text);
+            steps.print();
+            handBack(e);
             return true;
+        }
         case Operation::pop:
             try {
-                handBack(list_.pop());
+                node* const e = list_.pop();
+                steps.print();
+                handBack(e);
             } catch (ListUnderflowException const&) {
+                steps.print();
                 return fail("pop: a lista está vazia");
             }
             return true;
-        case Operation::busca:
-            yesNo(list_.Busca(number));
+        case Operation::busca: {
+            bool const found = list_.Busca(number);
+            steps.print();
+            yesNo(found);
             return true;
-        case Operation::buscainfo:
-            yesNo(list_.BuscaInfo(text));
+        }
+        case Operation::buscainfo: {
+            bool const found = list_.BuscaInfo(text);
+            steps.print();
+            yesNo(found);
             return true;
+        }
         case Operation::getnth:
             try {
                 node const* e = list_.GetNth(number);
+                steps.print();
                 std::cout << e->key << ' ' << visible(e->info) << '\n';
             } catch (OutOfBoundsException const&) {
+                steps.print();
                 return fail("getnth: não há elemento na posição " + std::to_string(number) +
                             " (a lista tem " +
                             elementCount(static_cast<std::size_t>(list_.tamanho())) + ")");
             }
             return true;
-        case Operation::tamanho:
-            std::cout << list_.tamanho() << '\n';
+        case Operation::tamanho: {
+            int const count = list_.tamanho();
+            steps.print();
+            std::cout << count << '\n';
             return true;
+        }
         case Operation::isempty:
             yesNo(list_.isEmpty());
             return true;
         case Operation::limpar:
             detached_ = reached(list_, problemOf(list_).empty());
             list_.limpar();
+            steps.print();
             return true;
         case Operation::exibirlista:
             list_.ExibirLista();
@@ -654,6 +899,10 @@ bool Explorer::execute(Entry const& entry, std::vector<std::string> const& words
             std::cout << (problem.empty() ? "anel correto" : problem) << '\n';
             return true;
         }
+        case Operation::passos:
+            options_.steps = words.empty() ? !options_.steps : lowered(words[0]) == "sim";
+            std::cout << (options_.steps ? "passos ligados" : "passos desligados") << '\n';
+            return true;
         case Operation::ajuda:
             std::cout << (words.empty() ? helpText() : helpText(*entryNamed(words[0])));
             return true;

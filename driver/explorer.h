@@ -42,6 +42,19 @@ struct Options {
     // arrow or another special key sends where nothing edits the line) is
     // refused, so that such a key never becomes data.
     bool typed = false;
+    // Each link an operation writes, step by step (the command passos).
+    bool steps = false;
+    // While steps are shown, a picture of each write too (--svg, --html).
+    bool frames = false;
+};
+
+// One link written, as its picture shows it: the ring just after the write,
+// in DOT, with the written link drawn thick and blue and the step and its line
+// of C++ as the picture's title.
+struct Frame {
+    std::string step;  // "passo 3: novo.prev: novo -> [2]"
+    std::string code;  // the line of listaduplaenc.cpp that wrote it
+    std::string dot;
 };
 
 // The longest line run, in bytes; a longer one is refused.
@@ -65,6 +78,8 @@ public:
 
     // The list, for tests.
     ListaEnc const& list() const { return list_; }
+    // The pictures of the writes of the last command (Options::frames), taken.
+    std::vector<Frame> takeFrames() { return std::exchange(frames_, {}); }
 
     struct Entry;  // a command of the table, in explorer.cpp
 
@@ -103,6 +118,7 @@ private:
     // handed back, the elements limpar detached.
     node const* removed_ = nullptr;
     std::vector<node const*> detached_;
+    std::vector<Frame> frames_;
 };
 
 }  // namespace explorer

@@ -7,6 +7,10 @@
 #include <new>
 #include <utility>
 
+#ifdef LISTADUPLAENC_TRACE
+#include "listaduplaenc_trace.h"
+#endif
+
 LISTADUPLAENC_BEGIN_NAMESPACE
 
 node::node() noexcept : key(0), next(nullptr), prev(nullptr) {}
@@ -36,6 +40,58 @@ void detail::iteratorMisuse(char const* what) {
 
 namespace {
 
+// Where a walk compares an element from: along next from the first, or along
+// prev from the last.
+enum class From { front, back };
+
+// The line of the call, for the traced build's report (the compilers that
+// have no __builtin_LINE report 0).
+#if defined(LISTADUPLAENC_TRACE) && (defined(__GNUC__) || defined(__clang__) || defined(_MSC_VER))
+#define LISTADUPLAENC_CALLER_LINE __builtin_LINE()
+#else
+#define LISTADUPLAENC_CALLER_LINE 0
+#endif
+
+// Every link an operation writes goes through here: `owner->*Link =
+// target`, for an element's or the header node's next and prev
+// (relink<&node::next>(e, target)), and for a list's head
+// (relink<&ListaEnc::head>(list, header)). The traced build first reports the
+// write; otherwise this is the plain store.
+template <auto Link, class Owner>
+inline void relink(Owner* owner, node* target,
+                   [[maybe_unused]] int line = LISTADUPLAENC_CALLER_LINE) noexcept {
+#ifdef LISTADUPLAENC_TRACE
+    trace::Write write{trace::Link::head, nullptr, nullptr, owner->*Link, target, line};
+    if constexpr (std::is_same_v<Owner, ListaEnc>) {
+        write.list = owner;
+    } else {
+        write.link = Link == &node::next ? trace::Link::next : trace::Link::prev;
+        write.element = owner;
+    }
+    trace::detail::wrote(write);
+#endif
+    owner->*Link = target;
+}
+
+// Every element a walk compares (or counts) is shown here; the traced build
+// reports it, the others do nothing.
+inline void compared([[maybe_unused]] node const* element, [[maybe_unused]] From from,
+                     [[maybe_unused]] bool startsWalk,
+                     [[maybe_unused]] int line = LISTADUPLAENC_CALLER_LINE) noexcept {
+#ifdef LISTADUPLAENC_TRACE
+    trace::detail::compared(
+        {element, from == From::front ? trace::End::front : trace::End::back, startsWalk, line});
+#endif
+}
+
+// Whether `element` matches, the comparison shown as compared() shows it.
+template <class Matches>
+bool matchesAt(Matches const& matches, node* element, From from, bool startsWalk,
+               int line = LISTADUPLAENC_CALLER_LINE) {
+    compared(element, from, startsWalk, line);
+    return matches(*element);
+}
+
 // In a checked build, every operation that reads the ring first makes sure
 // that the ring is sound, and ends the process with a report when it is not,
 // instead of looping or crashing later. Otherwise it does nothing, and the
@@ -63,14 +119,14 @@ node* findTwoEnded(node* first, Matches matches) {
     }
     node* forward = first;
     node* backward = first->prev;
-    for (;;) {
-        if (matches(*forward)) {
+    for (bool startsWalk = true;; startsWalk = false) {
+        if (matchesAt(matches, forward, From::front, startsWalk)) {
             return forward;
         }
         if (forward == backward) {
             return nullptr;
         }
-        if (matches(*backward)) {
+        if (matchesAt(matches, backward, From::back, false)) {
             return backward;
         }
         node* following = forward->next;
@@ -132,8 +188,10 @@ void stopSharing(node* head) {
 // whose `next` is the first; the first element's `prev` is not consulted.
 node* lastByWalk(node* first) {
     node* last = first;
+    compared(last, From::front, true);
     while (last->next != first) {
         last = last->next;
+        compared(last, From::front, false);
     }
     return last;
 }
@@ -194,8 +252,10 @@ namespace {
 // Unlinks `match` through its own links; its `next` and `prev` stay as they
 // were.
 void unlink(node* match) {
-    match->prev->next = match->next;
-    match->next->prev = match->prev;
+    node* const before = match->prev;
+    node* const after = match->next;
+    relink<&node::next>(before, after);
+    relink<&node::prev>(after, before);
 }
 
 }  // namespace
@@ -218,7 +278,7 @@ ListaEnc& ListaEnc::operator=(ListaEnc const& other) noexcept {
     }
     checkRing(*this, "operator=");
     stopSharing(head);
-    head = other.head;
+    relink<&ListaEnc::head>(this, other.head);
     return *this;
 }
 
@@ -240,31 +300,31 @@ int ListaEnc::inserir(int key, std::string info) {
     }
     element->key = key;
     element->info = std::move(info);
-    element->next = element.get();
-    element->prev = element.get();
+    relink<&node::next>(element.get(), element.get());
+    relink<&node::prev>(element.get(), element.get());
 
     if (head == nullptr) {
         try {
-            head = new node();
+            relink<&ListaEnc::head>(this, new node());
         } catch (std::bad_alloc const&) {
             reportAllocationFailure();
             LISTADUPLAENC_ALLOCATION_ASSERTION();
         }
         head->key = 1;
-        head->next = element.release();
+        relink<&node::next>(head, element.release());
         return 0;
     }
     node* first = head->next;
     if (first == nullptr) {
-        head->next = element.release();
+        relink<&node::next>(head, element.release());
         return 0;
     }
     node* last = lastByWalk(first);
     node* added = element.release();
-    added->prev = last;
-    added->next = first;
-    last->next = added;
-    first->prev = added;
+    relink<&node::prev>(added, last);
+    relink<&node::next>(added, first);
+    relink<&node::next>(last, added);
+    relink<&node::prev>(first, added);
     return 0;
 }
 
@@ -281,6 +341,7 @@ int ListaEnc::tamanho() const noexcept {
     int count = 0;
     node* current = first;
     do {
+        compared(current, From::front, count == 0);
         current = current->next;
         ++count;
     } while (current != first);
@@ -289,7 +350,7 @@ int ListaEnc::tamanho() const noexcept {
 
 void ListaEnc::limpar() noexcept {
     if (head != nullptr) {
-        head->next = nullptr;
+        relink<&node::next>(head, nullptr);
     }
 }
 
@@ -324,6 +385,7 @@ node* ListaEnc::GetNth(int pos) const {
         // The whole ring is walked: the count it gives is the bound.
         node* current = first;
         do {
+            compared(current, From::front, count == 0);
             if (count == pos) {
                 chosen = current;
             }
@@ -344,14 +406,14 @@ node* ListaEnc::pop() {
     }
     node* first = head->next;
     if (tamanho() == 1) {
-        head->next = nullptr;
+        relink<&node::next>(head, nullptr);
         return first;
     }
     node* last = lastByWalk(first);
     node* second = first->next;
-    head->next = second;
-    second->prev = last;
-    last->next = second;
+    relink<&node::next>(head, second);
+    relink<&node::prev>(second, last);
+    relink<&node::next>(last, second);
     return first;
 }
 
@@ -367,23 +429,23 @@ node* removeMatch(ListaEnc& list, bool present, Matches matches) {
         return nullptr;
     }
     node* first = list.head->next;
-    if (list.tamanho() == 1 && matches(*first)) {
-        list.head->next = nullptr;
+    if (list.tamanho() == 1 && matchesAt(matches, first, From::front, true)) {
+        relink<&node::next>(list.head, nullptr);
         return first;
     }
-    if (matches(*first)) {
+    if (matchesAt(matches, first, From::front, true)) {
         return list.pop();
     }
     // The lookup found a match, so this walk ends on one no later than where
     // the two cursors meet or cross.
     node* forward = first;
     node* backward = first->prev;
-    for (;;) {
-        if (matches(*forward)) {
+    for (bool startsWalk = true;; startsWalk = false) {
+        if (matchesAt(matches, forward, From::front, startsWalk)) {
             unlink(forward);
             return forward;
         }
-        if (matches(*backward)) {
+        if (matchesAt(matches, backward, From::back, false)) {
             unlink(backward);
             return backward;
         }

@@ -214,7 +214,7 @@ TEST(ExplorerTest, AjudaListsEveryCommandAndExplainsEachWithAnExampleThatRuns) {
     EXPECT_EQ(session.run("?").out, help.out);
     EXPECT_EQ(session.run("AJUDA").out, help.out);
     std::vector<std::string> const names = CommandsListed(help.out);
-    EXPECT_EQ(names.size(), 16U) << help.out;
+    EXPECT_EQ(names.size(), 17U) << help.out;
     for (std::string const& name : names) {
         SCOPED_TRACE(name);
         Written const one = session.run("ajuda " + name);

@@ -67,11 +67,11 @@ run "$explorer" --sem-desenho -- - <script.txt
 check "- after --" 0 "1
 " ""
 run "$explorer" --sem-desenho - script.txt </dev/null
-check "two scripts" 2 "" "uso: exploraduplaenc [--sem-desenho] [--svg PASTA] [--dot PASTA] [--html ARQUIVO] [--] [SCRIPT|-]
+check "two scripts" 2 "" "uso: exploraduplaenc [--sem-desenho] [--passos] [--svg PASTA] [--dot PASTA] [--html ARQUIVO] [--] [SCRIPT|-]
 "
 run "$explorer" --sem-desenho -script.txt
 check "an option that does not exist" 2 "" "exploraduplaenc: opção desconhecida: -script.txt
-uso: exploraduplaenc [--sem-desenho] [--svg PASTA] [--dot PASTA] [--html ARQUIVO] [--] [SCRIPT|-]
+uso: exploraduplaenc [--sem-desenho] [--passos] [--svg PASTA] [--dot PASTA] [--html ARQUIVO] [--] [SCRIPT|-]
 "
 
 # A stand-in dot that a signal kills, and one that fails: each is named.

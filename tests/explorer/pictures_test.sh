@@ -3,7 +3,8 @@
 # source per command, even without Graphviz; without Graphviz, --svg says so
 # and fails. Then the --html page in headless Chromium, opened offline from
 # its file: the page's DOM after its script ran has one section per command,
-# one shown, and the step counter; #passo-N opens step N. Also writes a
+# one shown, and the step counter; #passo-N opens step N; with passos, one
+# more for each link written. Also writes a
 # screenshot, WORK/sessao.png, for a person to look at. Skips (exit 77) when
 # Graphviz or Chromium is not installed.
 # Usage: pictures_test.sh EXPLORER SCRIPT WORK
@@ -23,6 +24,30 @@ last="$(printf 'passo-%03d' "$commands")"
 grep -q "<svg" "$work/svg/passo-001.svg" || { echo "passo-001.svg is no SVG"; exit 1; }
 [[ "$(ls "$work/dot" | wc -l)" == "$commands" ]] || { echo "--dot did not write $commands"; exit 1; }
 grep -q '^digraph ListaEnc {$' "$work/dot/$last.dot" || { echo "$last.dot is no picture"; exit 1; }
+
+# With passos, a picture of each link written as well, after the ring at that
+# moment: the written link, and it alone, marked, and the step and its line of
+# code as the title (inserir 40 on 10 20 30, then remover 20).
+steps="$(dirname "$script")/anel-de-tres.txt"
+"$explorer" --sem-desenho --dot "$work/passos" "$steps" >/dev/null
+marked=""
+for frame in "$work"/passos/passo-00[56]-*.dot; do
+  grep -q '^digraph ListaEnc {$' "$frame" || { echo "$frame is no picture"; exit 1; }
+  grep -qF 'relink<' "$frame" || { echo "$frame has no line of code"; exit 1; }
+  [[ "$(grep -c '#1f77b4' "$frame")" == 1 ]] || { echo "$frame marks not one link"; exit 1; }
+  marked+="$(basename "$frame" .dot) $(grep '#1f77b4' "$frame" | sed -E 's/^ *([a-z0-9]+ -> [a-z0-9]+) \[label="([a-z]+)".*/\1 \2/')"$'\n'
+done
+expected='passo-005-1 fora -> fora next
+passo-005-2 fora -> fora prev
+passo-005-3 fora -> e2 prev
+passo-005-4 fora -> e0 next
+passo-005-5 e2 -> e3 next
+passo-005-6 e0 -> e3 prev
+passo-006-1 e0 -> e1 next
+passo-006-2 e1 -> e0 prev
+'
+[[ "$marked" == "$expected" ]] || { echo "the pictures of the writes mark:"; echo "$marked"; exit 1; }
+[[ "$(ls "$work/passos" | wc -l)" == 14 ]] || { echo "not 6 commands and 8 writes"; exit 1; }
 
 # Without Graphviz on the PATH: a clear message, status 1, the list's answers
 # still there.
@@ -69,6 +94,14 @@ fifth="$(dom "file://$page#passo-5")"
 grep -qF "<span id=\"onde\">passo 5 de $commands</span>" <<<"$fifth" &&
   grep -qF '<section class="passo atual" id="passo-5">' <<<"$fifth" ||
   { echo "#passo-5 does not show step 5"; exit 1; }
+
+# With passos, a section of its own for each link written.
+"$explorer" --html "$work/passos.html" "$steps" >/dev/null 2>&1
+written="$(dom "file://$work/passos.html")"
+[[ "$(grep -o '<section class="passo' <<<"$written" | wc -l)" == 14 ]] ||
+  { echo "the page with passos has not 6 commands and 8 writes"; exit 1; }
+grep -qF 'inserir 40 quarenta (passo 5: [2].next: [0] -&gt; novo)' <<<"$written" ||
+  { echo "no section for the fifth write of inserir"; exit 1; }
 
 timeout 60 "$browser" "${flags[@]}" --window-size=1000,800 --screenshot="$work/sessao.png" \
   "file://$page#passo-24" >/dev/null 2>&1

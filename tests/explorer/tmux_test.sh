@@ -134,6 +134,45 @@ wait_for_count 'a\033]2;PWNED\007b \033[2J\302\23331m' 1
 [[ "$(tmux_ display-message -p -t 0 '#{pane_title}')" != *PWNED* ]] || fail "a text retitled the terminal"
 screen | grep -qF "> inserir 1 a" || fail "a text cleared the screen"
 
+# --passos, typed: each write of inserir 40 on 10 20 30 and of remover 20,
+# with its line of C++, and the elements remover's lookup compared.
+tmux_ kill-session -t 0
+tmux_ -f /dev/null new-session -d -x 160 -y 50 \
+  "env TERM=xterm LANG=C.UTF-8 '$explorer' --passos; printf 'FIM DO EXPLORADOR\n'; sleep 60"
+wait_for "lista>"
+for command in "inserir 10 dez" "inserir 20 vinte" "inserir 30 trinta" "inserir 40 quarenta"; do
+  type_line "$command"
+done
+wait_for 'next: [0] e1 10 "dez" -> [1] e2 20 "vinte" -> [2] e3 30 "trinta" => [3] e4 40'
+type_line "remover 20"
+wait_for 'desligado: e2 20 "vinte", next -> [1], prev -> [0]'
+shown="$(screen | sed -n '/^lista> inserir 40 quarenta$/,$p' | grep -E '^  (passo|compara|    )')"
+expected='  passo 1: novo.next: nulo -> novo
+      relink<&node::next>(element.get(), element.get());  // listaduplaenc.cpp:LINE
+  passo 2: novo.prev: nulo -> novo
+      relink<&node::prev>(element.get(), element.get());  // listaduplaenc.cpp:LINE
+  compara [0] pela frente, [1] pela frente, [2] pela frente
+  passo 3: novo.prev: novo -> [2]
+      relink<&node::prev>(added, last);  // listaduplaenc.cpp:LINE
+  passo 4: novo.next: novo -> [0]
+      relink<&node::next>(added, first);  // listaduplaenc.cpp:LINE
+  passo 5: [2].next: [0] -> novo
+      relink<&node::next>(last, added);  // listaduplaenc.cpp:LINE
+  passo 6: [0].prev: [2] -> novo
+      relink<&node::prev>(first, added);  // listaduplaenc.cpp:LINE
+  compara [0] pela frente, [3] por trás, [1] pela frente
+  compara [0] pela frente, [1] pela frente, [2] pela frente, [3] pela frente
+  compara [0] pela frente
+  compara [0] pela frente, [3] por trás, [1] pela frente
+  passo 1: [0].next: [1] -> [2]
+      relink<&node::next>(before, after);  // listaduplaenc.cpp:LINE
+  passo 2: [2].prev: [1] -> [0]
+      relink<&node::prev>(after, before);  // listaduplaenc.cpp:LINE'
+[[ "$(sed -E 's/cpp:[0-9]+$/cpp:LINE/' <<<"$shown")" == "$expected" ]] ||
+  fail "--passos did not show the writes of inserir 40 and remover 20"
+type_line "sair"
+wait_for "FIM DO EXPLORADOR"
+
 # sair ends the explorer too.
 tmux_ kill-session -t 0
 tmux_ -f /dev/null new-session -d -x 160 -y 50 \
