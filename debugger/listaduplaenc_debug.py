@@ -1,0 +1,1330 @@
+# listaduplaenc in the debugger: pretty printers for listaduplaenc::ListaEnc
+# and listaduplaenc::node, and the command `anel`, for gdb and for lldb.
+#
+#   gdb:   source /path/to/listaduplaenc_debug.py   (or the auto-load file)
+#   lldb:  command script import /path/to/listaduplaenc_debug.py
+#
+# Everything here reads the program's memory and nothing else: it never calls
+# a function of the program, so a broken ring cannot crash it. Every walk is
+# bounded: it ends at a node it has reached before, at a link to null, to the
+# header node or to memory that cannot be read, and after `limit` elements
+# (10000 unless set: `set listaduplaenc-limit N` in gdb, `listaduplaenc-limit
+# N` in lldb).
+#
+# The checker and the drawing below give, for the same links, the same words
+# as the library's ringProblem/ringProblemOf and the same DOT as its
+# writeDot/writeDotOf; tests/debugger/differential.py keeps them in step.
+# What only a debugger meets, a link to memory that cannot be read, has
+# words of its own in the same table.
+
+import os
+import shlex
+import struct
+import sys
+
+DEFAULT_LIMIT = 10000
+
+# ---- Words ------------------------------------------------------------------
+# Every text a verdict is made of. The library says the ones marked "library"
+# in the same words; the others are the debugger's own.
+WORDS = {
+    # library: ringProblem and ringProblemOf
+    "element": "element {position}{name}",
+    "subject": "element {position}{name}: ",
+    "null": "null",
+    "header": "the header node",
+    "outside": "a node outside the ring",
+    "is": "{link} is {target}",
+    "whose": "{link} is {target}, whose {other} is {back}",
+    "not last": "prev is {target}, not the last element, {last}",
+    "leads back": "next is {target}{how}, so the walk along next never comes back to element 0",
+    "itself": " itself",
+    "earlier": ", an earlier element",
+    "header itself": "the header node's next is the header node itself",
+    # the debugger's own
+    "unreadable": "unreadable memory at {address}",
+    "head unreadable": "head is unreadable memory at {address}",
+    "first unreadable": "the first element is unreadable memory at {address}",
+    "header next unreadable": "the header node's next is unreadable memory at {address}",
+    "limit": "not checked: more than {limit} elements along next (the limit; raise it with {how})",
+    "sound": "sound",
+    "never filled": "never filled (head is null)",
+    "emptied": "emptied (the header node's next is null)",
+}
+
+# The summaries and the lines of `anel`.
+SHOWN = {
+    "summary never filled": "ListaEnc never filled",
+    "summary emptied": "ListaEnc emptied",
+    "summary sound": "ListaEnc of {count} element{s}",
+    "summary broken": "ListaEnc, broken ring ({count} element{s} reached along next)",
+    "summary unreadable": "ListaEnc, head at unreadable memory",
+    "summary limit": "ListaEnc of more than {limit} elements",
+    "verdict line": "ring: {verdict}",
+    "element line": "{element} at {address}: next {next}, prev {prev}",
+    "broken link": "{target} (does not link back)",
+    "outside at": "a node outside the ring at {address}",
+    "dot written": "DOT written to {path}",
+    "dot failed": "cannot write {path}",
+    "usage": "usage: anel LIST [dot FILE]  |  anel FIRST NEXT PREV [FIELD...] [dot FILE]",
+}
+
+NEXT, PREV = "next", "prev"
+
+
+def hex_address(address):
+    return "0x%x" % address
+
+
+class LimitReached(Exception):
+    """The walk along next reached more elements than the limit."""
+
+
+# ---- The ring as memory holds it --------------------------------------------
+
+
+class Ring:
+    """A ring read through `links(address)`, which gives an element's
+    (next, prev) or None when its memory cannot be read. `header` is
+    ListaEnc's header node, or None. `first` is not null and readable."""
+
+    def __init__(self, links, first, header, limit):
+        self._links = links
+        self.first = first
+        self.header = header
+        # The walk along next from the first element, each element once,
+        # until an end or a repeat: the elements "reached".
+        self.order = []
+        self.positions = {}
+        e = first
+        while True:
+            self.positions[e] = len(self.order)
+            self.order.append(e)
+            if len(self.order) > limit:
+                raise LimitReached()
+            e = self.next(e)
+            if self.is_end(e) or e in self.positions:
+                break
+        self.count = len(self.order)
+
+    def next(self, e):
+        return self._links(e)[0]
+
+    def prev(self, e):
+        return self._links(e)[1]
+
+    def follow(self, e, link):
+        return self.next(e) if link == NEXT else self.prev(e)
+
+    def readable(self, e):
+        return self._links(e) is not None
+
+    def is_end(self, e):
+        return e == 0 or e == self.header or not self.readable(e)
+
+    def position(self, e):
+        return self.positions.get(e, self.count)
+
+
+def walk_along_next(ring):
+    """Where the check along next stops, (element, position), or None when
+    the ring is sound."""
+    first = ring.first
+    last = ring.prev(first)
+    if ring.is_end(last) or ring.next(last) != first:
+        return (first, 0)
+    e, i = first, 0
+    while True:
+        following = ring.next(e)
+        if ring.is_end(following) or ring.prev(following) != e:
+            return (e, i)
+        if following == first:
+            return None
+        e, i = following, i + 1
+
+
+class Explanation:
+    """The one line that names the first broken link, and that link."""
+
+    def __init__(self, ring, name):
+        self.ring = ring
+        self.name = name  # address -> text after a position, e.g. " (key 5)"
+        self.fault = None  # (element, link)
+
+    def named(self, e, i, link):
+        self.fault = (e, link)
+        return WORDS["subject"].format(position=i, name=self.name(e))
+
+    def describe(self, target):
+        ring = self.ring
+        if target == 0:
+            return WORDS["null"]
+        if target == ring.header:
+            return WORDS["header"]
+        j = ring.position(target)
+        if j < ring.count:
+            return WORDS["element"].format(position=j, name=self.name(target))
+        if not ring.readable(target):
+            return WORDS["unreadable"].format(address=hex_address(target))
+        return WORDS["outside"]
+
+    def link_is(self, link, target):
+        return WORDS["is"].format(link=link, target=self.describe(target))
+
+    def whose(self, link, target, back):
+        other = PREV if link == NEXT else NEXT
+        return WORDS["whose"].format(
+            link=link, target=self.describe(target), other=other, back=self.describe(back)
+        )
+
+    def leads_back(self, target, j, i):
+        how = WORDS["itself"] if j == i else WORDS["earlier"]
+        return WORDS["leads back"].format(target=self.describe(target), how=how)
+
+    def explain(self, e, i):
+        ring = self.ring
+        following = ring.next(e)
+        preceding = ring.prev(e)
+        if ring.is_end(following):
+            return self.named(e, i, NEXT) + self.link_is(NEXT, following)
+        if ring.is_end(preceding):
+            return self.named(e, i, PREV) + self.link_is(PREV, preceding)
+        if i == 0 and ring.next(preceding) != e:
+            return self.at_first(e, preceding)
+        if following == ring.first:
+            # The first element's prev links back to it but is not this one,
+            # the last: it can only be a node outside the ring.
+            return self.named(ring.first, 0, PREV) + WORDS["not last"].format(
+                target=self.describe(ring.prev(ring.first)), last=self.describe(e)
+            )
+        j = ring.position(following)
+        if j <= i:
+            return self.named(e, i, NEXT) + self.leads_back(following, j, i)
+        back = ring.prev(following)
+        if ring.is_end(back):
+            return self.explain(following, j)
+        if ring.next(back) == following:
+            # `back` claims `following` as its next too: this next is the odd one.
+            return self.named(e, i, NEXT) + self.whose(NEXT, following, back)
+        return self.named(following, j, PREV) + self.whose(PREV, back, ring.next(back))
+
+    def at_first(self, e, p):
+        # Element 0's prev p does not link back to it. When p is an element
+        # and its next q does not link back to p either, p's next is the odd
+        # link; otherwise element 0's prev is.
+        ring = self.ring
+        q = ring.next(p)
+        m = ring.position(p)
+        pair_agrees = not ring.is_end(q) and ring.prev(q) == p
+        if m == ring.count or pair_agrees:
+            return self.named(e, 0, PREV) + self.whose(PREV, p, q)
+        subject = self.named(p, m, NEXT)
+        if ring.is_end(q):
+            return subject + self.link_is(NEXT, q)
+        j = ring.position(q)
+        if j <= m:
+            return subject + self.leads_back(q, j, m)
+        return subject + self.whose(NEXT, q, ring.prev(q))
+
+
+def check(ring, name):
+    """(verdict, fault): the verdict empty when the ring is sound."""
+    stop = walk_along_next(ring)
+    if stop is None:
+        return "", None
+    explanation = Explanation(ring, name)
+    text = explanation.explain(*stop)
+    return text, explanation.fault
+
+
+def in_parentheses(namer):
+    """What follows a position: " (key 5)" from "key 5", nothing without a namer."""
+    if namer is None:
+        return lambda e: ""
+    return lambda e: " (" + namer(e) + ")"
+
+
+# ---- Texts as the pictures and names show them -------------------------------
+
+
+def printable_at(text, i):
+    """The length of the printable UTF-8 character at text[i], or 0."""
+    lead = text[i]
+    if 0x20 <= lead < 0x7F:
+        return 1
+    if 0xC2 <= lead <= 0xDF:
+        length, code, least = 2, lead & 0x1F, 0x80
+    elif lead & 0xF0 == 0xE0:
+        length, code, least = 3, lead & 0x0F, 0x800
+    elif 0xF0 <= lead <= 0xF4:
+        length, code, least = 4, lead & 0x07, 0x10000
+    else:
+        return 0
+    if len(text) - i < length:
+        return 0
+    for k in range(1, length):
+        continuation = text[i + k]
+        if continuation & 0xC0 != 0x80:
+            return 0
+        code = (code << 6) | (continuation & 0x3F)
+    if code < least or code > 0x10FFFF or 0xD800 <= code <= 0xDFFF or code <= 0x9F:
+        return 0
+    return length
+
+
+def escaped(text, tabs, octal_prefix):
+    """Bytes with quotes and backslashes escaped, a line feed as \\n, a tab
+    as \\t when `tabs`, printable UTF-8 kept, any other byte as
+    `octal_prefix` and \\ooo."""
+    out = bytearray()
+    i = 0
+    while i < len(text):
+        c = text[i]
+        length = printable_at(text, i)
+        if c in (0x22, 0x5C):
+            out += b"\\" + bytes([c])
+        elif c == 0x0A:
+            out += b"\\n"
+        elif c == 0x09 and tabs:
+            out += b"\\t"
+        elif length:
+            out += text[i : i + length]
+            i += length
+            continue
+        else:
+            out += octal_prefix + b"\\%03o" % c
+        i += 1
+    return bytes(out)
+
+
+def c_quoted(text):
+    """A text between quotes as C writes it."""
+    return b'"' + escaped(text, True, b"") + b'"'
+
+
+def dot_label(text):
+    return escaped(text, False, b"\\")
+
+
+# ---- What the library says and draws -----------------------------------------
+
+
+def list_problem(links, head, name, limit=DEFAULT_LIMIT):
+    """ringProblem for a ListaEnc whose head is `head`; `name(address)` gives
+    "key K". Also the debugger's words where the library would crash."""
+    if head == 0:
+        return ""
+    header_links = links(head)
+    if header_links is None:
+        return WORDS["head unreadable"].format(address=hex_address(head))
+    first = header_links[0]
+    if first == 0:
+        return ""
+    if first == head:
+        return WORDS["header itself"]
+    if links(first) is None:
+        return WORDS["header next unreadable"].format(address=hex_address(first))
+    return check(Ring(links, first, head, limit), in_parentheses(name))[0]
+
+
+def ring_problem(links, first, name=None, limit=DEFAULT_LIMIT):
+    """ringProblemOf for a ring of one's own; `name(address)` gives what the
+    parentheses hold, or None for positions alone."""
+    if first == 0:
+        return ""
+    if links(first) is None:
+        return WORDS["first unreadable"].format(address=hex_address(first))
+    return check(Ring(links, first, None, limit), in_parentheses(name))[0]
+
+
+DOT_START = (
+    b"digraph %s {\n"
+    b"  rankdir=LR;\n"
+    b'  node [shape=box, fontname="Helvetica"];\n'
+    b'  edge [fontname="Helvetica", fontsize=10];\n'
+)
+DOT_END = b"}\n"
+
+
+def draw_elements(out, ring, label, fault):
+    for i, e in enumerate(ring.order):
+        text = label(e)
+        out += b'  e%d [label="%d%s%s"];\n' % (i, i, b"\\n" if text else b"", dot_label(text))
+    if ring.header is not None:
+        out += b'  header -> e0 [label="next"];\n'
+    outside = {}
+    nulls = [0]
+
+    def target(to):
+        if to == 0:
+            box = b"null%d" % nulls[0]
+            nulls[0] += 1
+            out.extend(b'  %s [shape=plaintext, label="null", fontcolor=red];\n' % box)
+            return box
+        if to == ring.header:
+            return b"header"
+        if to in ring.positions:
+            return b"e%d" % ring.positions[to]
+        if to in outside:
+            return outside[to]
+        if ring.readable(to):
+            box = b"outside%d" % len(outside)
+            out.extend(
+                b'  %s [style=dashed, color=red, fontcolor=red, label="outside\\nthe ring"];\n'
+                % box
+            )
+        else:
+            box = b"unreadable%d" % len(outside)
+            out.extend(
+                b'  %s [style=dashed, color=red, fontcolor=red, label="unreadable\\n%s"];\n'
+                % (box, hex_address(to).encode())
+            )
+        outside[to] = box
+        return box
+
+    for i, e in enumerate(ring.order):
+        for link in (NEXT, PREV):
+            to = ring.follow(e, link)
+            back = PREV if link == NEXT else NEXT
+            sound = to in ring.positions and ring.follow(to, back) == e
+            head = target(to)
+            out += b"  e%d -> %s" % (i, head)
+            if link == NEXT:
+                out += b' [label="next"'
+            else:
+                out += b' [label="prev", style=dashed, constraint=false'
+            if not sound:
+                out += b", color=red, fontcolor=red"
+            if fault == (e, link):
+                out += b", penwidth=3"
+            out += b"];\n"
+
+
+def draw_ring(out, ring, label):
+    _, fault = check(ring, lambda e: "")
+    draw_elements(out, ring, label, fault)
+
+
+def list_dot(links, head, label, limit=DEFAULT_LIMIT):
+    """writeDot: `label(address)` gives an element's box text after its
+    position (key and quoted text), as bytes."""
+    out = bytearray(DOT_START % b"ListaEnc")
+    if head == 0:
+        out += b'  head [shape=plaintext, label="head: null\\n(never filled)"];\n'
+    else:
+        out += b'  header [label="header", style="rounded,filled", fillcolor="#e8e8e8"];\n'
+        header_links = links(head)
+        first = None if header_links is None else header_links[0]
+        if first is None:
+            out += b'  unreadable [shape=plaintext, label="unreadable\\n%s", fontcolor=red];\n' % (
+                hex_address(head).encode()
+            )
+        elif first == 0:
+            out += b'  null [shape=plaintext, label="null\\n(emptied)"];\n'
+            out += b'  header -> null [label="next"];\n'
+        elif first == head:
+            out += b'  header -> header [label="next", color=red, fontcolor=red, penwidth=3];\n'
+        elif links(first) is None:
+            out += b'  unreadable [shape=plaintext, label="unreadable\\n%s", fontcolor=red];\n' % (
+                hex_address(first).encode()
+            )
+            out += b'  header -> unreadable [label="next", color=red, fontcolor=red, penwidth=3];\n'
+        else:
+            draw_ring(out, Ring(links, first, head, limit), label)
+    out += DOT_END
+    return bytes(out)
+
+
+def ring_dot(links, first, label=None, limit=DEFAULT_LIMIT):
+    """writeDotOf: `label(address)` gives the box text after the position, as
+    bytes, or None for positions alone."""
+    out = bytearray(DOT_START % b"ring")
+    if first == 0:
+        out += b'  empty [shape=plaintext, label="first: null\\n(empty ring)"];\n'
+    elif links(first) is None:
+        out += b'  unreadable [shape=plaintext, label="unreadable\\n%s", fontcolor=red];\n' % (
+            hex_address(first).encode()
+        )
+    else:
+        draw_ring(out, Ring(links, first, None, limit), label or (lambda e: b""))
+    out += DOT_END
+    return bytes(out)
+
+
+def list_label(key, info):
+    """What a ListaEnc element's box shows after its position."""
+    return b"key %d\n" % key + c_quoted(info)
+
+
+# ---- What a debugger shows ---------------------------------------------------
+
+
+class Memory:
+    """The links of a node type read from memory: `read(address, size)` gives
+    bytes or None; `next_offset` and `prev_offset` are the members' offsets."""
+
+    def __init__(self, read, pointer_size, little_endian, next_offset, prev_offset):
+        self._read = read
+        self._size = pointer_size
+        self._format = ("<" if little_endian else ">") + ("Q" if pointer_size == 8 else "I")
+        self._low = min(next_offset, prev_offset)
+        self._span = max(next_offset, prev_offset) + pointer_size - self._low
+        self._next = next_offset - self._low
+        self._prev = prev_offset - self._low
+        self._cache = {}
+
+    def pointer(self, address):
+        data = self._read(address, self._size)
+        if data is None or len(data) != self._size:
+            return None
+        return struct.unpack(self._format, data)[0]
+
+    def links(self, address):
+        if address in self._cache:
+            return self._cache[address]
+        result = None
+        if address != 0:
+            data = self._read(address + self._low, self._span)
+            if data is not None and len(data) == self._span:
+                result = (
+                    struct.unpack_from(self._format, data, self._next)[0],
+                    struct.unpack_from(self._format, data, self._prev)[0],
+                )
+        self._cache[address] = result
+        return result
+
+
+class Reading:
+    """One look at a ListaEnc or a ring: its verdict, its elements and what
+    each link of each points at, all from one walk."""
+
+    def __init__(self, links, first, header, name, limit):
+        self.links = links
+        self.first = first
+        self.header = header
+        self.name = in_parentheses(name)
+        self.limit = limit
+        self.ring = None
+        self.verdict = ""
+        self.fault = None
+        self.over_limit = False
+        if first == 0 or links(first) is None:
+            return
+        try:
+            self.ring = Ring(links, first, header, limit)
+        except LimitReached:
+            self.over_limit = True
+            return
+        self.verdict, self.fault = check(self.ring, self.name)
+
+    def elements(self):
+        if self.ring is not None:
+            return list(self.ring.order)
+        if self.over_limit:
+            order, e = [], self.first
+            while len(order) < self.limit:
+                order.append(e)
+                e = self.links(e)[0]
+            return order
+        return []
+
+    def where(self, e, link):
+        """Where an element's link points, and whether it links back."""
+        pair = self.links(e)
+        to = pair[0] if link == NEXT else pair[1]
+        back = self.links(to) if to != 0 else None
+        sound = back is not None and to != self.header and back[1 if link == NEXT else 0] == e
+        if to == 0:
+            text = WORDS["null"]
+        elif to == self.header:
+            text = WORDS["header"]
+        elif self.ring is not None and to in self.ring.positions:
+            text = WORDS["element"].format(position=self.ring.positions[to], name=self.name(to))
+        elif back is None:
+            text = WORDS["unreadable"].format(address=hex_address(to))
+        else:
+            text = SHOWN["outside at"].format(address=hex_address(to))
+        if not sound:
+            text = SHOWN["broken link"].format(target=text)
+        return text
+
+    def lines(self, verdict):
+        out = [SHOWN["verdict line"].format(verdict=verdict)]
+        for i, e in enumerate(self.elements()):
+            out.append(
+                SHOWN["element line"].format(
+                    element=WORDS["element"].format(position=i, name=self.name(e)),
+                    address=hex_address(e),
+                    next=self.where(e, NEXT),
+                    prev=self.where(e, PREV),
+                )
+            )
+        return out
+
+
+def limit_words(limit, how):
+    return WORDS["limit"].format(limit=limit, how=how)
+
+
+def local_links_problem(links, address, header=None):
+    """What is wrong with one node's own links, seen from the node alone:
+    empty when its next's prev and its prev's next are the node."""
+    pair = links(address)
+    if pair is None:
+        return WORDS["unreadable"].format(address=hex_address(address))
+    problems = []
+    for link, to, other, index in ((NEXT, pair[0], PREV, 1), (PREV, pair[1], NEXT, 0)):
+        if to == 0:
+            problems.append(WORDS["is"].format(link=link, target=WORDS["null"]))
+            continue
+        back = links(to)
+        if back is None:
+            problems.append(
+                WORDS["is"].format(
+                    link=link, target=WORDS["unreadable"].format(address=hex_address(to))
+                )
+            )
+        elif back[index] != address:
+            problems.append(
+                WORDS["whose"].format(
+                    link=link,
+                    target=hex_address(to),
+                    other=other,
+                    back=WORDS["null"] if back[index] == 0 else hex_address(back[index]),
+                )
+            )
+    return "; ".join(problems)
+
+
+def parse_anel(argument):
+    """The words of `anel`: (expressions, dot file or None), or None."""
+    words = shlex.split(argument)
+    path = None
+    if len(words) >= 3 and words[-2] == "dot":
+        path = words[-1]
+        words = words[:-2]
+    if len(words) == 1 or len(words) >= 3:
+        return words, path
+    return None
+
+
+def write_file(path, data):
+    try:
+        with open(path, "wb") as f:
+            f.write(data)
+        return True
+    except OSError:
+        return False
+
+
+# ---- gdb ----------------------------------------------------------------------
+
+try:
+    import gdb  # noqa: F401 (only inside gdb)
+except ImportError:
+    gdb = None
+
+LIMIT = [DEFAULT_LIMIT]
+
+if gdb is not None:
+    import gdb.printing
+
+    def _gdb_read(address, size):
+        try:
+            return bytes(gdb.selected_inferior().read_memory(address, size))
+        except gdb.MemoryError:
+            return None
+        except OverflowError:
+            return None
+
+    def _gdb_little_endian():
+        return "little" in gdb.execute("show endian", to_string=True)
+
+    def _gdb_offset(struct_type, member):
+        for field in struct_type.fields():
+            if field.name == member:
+                if field.type.strip_typedefs().code != gdb.TYPE_CODE_PTR:
+                    raise gdb.GdbError("%s is not a pointer member of %s" % (member, struct_type))
+                return field.bitpos // 8
+        raise gdb.GdbError("%s has no member %s" % (struct_type, member))
+
+    def _gdb_memory(struct_type, next_member, prev_member):
+        return Memory(
+            _gdb_read,
+            gdb.lookup_type("void").pointer().sizeof,
+            _gdb_little_endian(),
+            _gdb_offset(struct_type, next_member),
+            _gdb_offset(struct_type, prev_member),
+        )
+
+    def _gdb_node_type():
+        return gdb.lookup_type("listaduplaenc::node")
+
+    def _gdb_at(address, struct_type):
+        return gdb.Value(address).cast(struct_type.pointer()).dereference()
+
+    def _gdb_string_bytes(value):
+        """A std::string's bytes, read from libstdc++'s or libc++'s layout;
+        None when neither fits or its memory cannot be read."""
+        try:
+            pointer = int(value["_M_dataplus"]["_M_p"])
+            length = int(value["_M_string_length"])
+        except gdb.error:
+            try:
+                text = value.format_string(raw=False)
+            except gdb.error:
+                return None
+            if len(text) >= 2 and text[0] == '"' and text[-1] == '"':
+                return text[1:-1].encode()
+            return text.encode()
+        if length == 0:
+            return b""
+        if length > 1 << 20:
+            return None
+        return _gdb_read(pointer, length)
+
+    def _gdb_key(address):
+        try:
+            return "key %d" % int(_gdb_at(address, _gdb_node_type())["key"])
+        except gdb.error:
+            return "key ?"
+
+    def _gdb_list_label(address):
+        e = _gdb_at(address, _gdb_node_type())
+        try:
+            key = int(e["key"])
+        except gdb.error:
+            key = 0
+        info = _gdb_string_bytes(e["info"])
+        return list_label(key, b"?" if info is None else info)
+
+    def _gdb_field_text(value):
+        """A member's value as a name shows it: a number in decimal, a text
+        between quotes, anything else as gdb prints it."""
+        kind = value.type.strip_typedefs()
+        try:
+            if kind.code in (gdb.TYPE_CODE_INT, gdb.TYPE_CODE_ENUM, gdb.TYPE_CODE_BOOL):
+                if kind.code == gdb.TYPE_CODE_INT and kind.sizeof == 1:
+                    return c_quoted(bytes([int(value) & 0xFF])).decode("utf-8", "replace")
+                return str(int(value))
+            if kind.code == gdb.TYPE_CODE_STRUCT and kind.tag and "basic_string" in kind.tag:
+                text = _gdb_string_bytes(value)
+                if text is not None:
+                    return c_quoted(text).decode("utf-8", "replace")
+            return value.format_string(raw=False, pretty_structs=False)
+        except gdb.error:
+            return "?"
+
+    def _gdb_fields(struct_type, fields):
+        for field in fields:
+            if not any(f.name == field for f in struct_type.fields()):
+                raise gdb.GdbError("%s has no member %s" % (struct_type, field))
+
+        def name(address):
+            e = _gdb_at(address, struct_type)
+            return ", ".join("%s %s" % (f, _gdb_field_text(e[f])) for f in fields)
+
+        def label(address):
+            e = _gdb_at(address, struct_type)
+            return "\n".join("%s %s" % (f, _gdb_field_text(e[f])) for f in fields).encode()
+
+        return name, label
+
+    def _gdb_list_head(value):
+        """The header node's address from a ListaEnc (or a pointer to one),
+        or from a node pointer taken as its head."""
+        kind = value.type.strip_typedefs()
+        while kind.code in (gdb.TYPE_CODE_PTR, gdb.TYPE_CODE_REF, gdb.TYPE_CODE_RVALUE_REF):
+            target = kind.target().strip_typedefs()
+            if target.tag == "listaduplaenc::node":
+                return int(value)
+            value = value.referenced_value()
+            kind = value.type.strip_typedefs()
+        if kind.tag == "listaduplaenc::ListaEnc":
+            return int(value["head"])
+        raise gdb.GdbError("anel LIST: %s is neither a ListaEnc nor a node pointer" % value.type)
+
+    def _gdb_list_reading(head):
+        memory = _gdb_memory(_gdb_node_type(), "next", "prev")
+        header = memory.links(head) if head != 0 else None
+        first = header[0] if header is not None else 0
+        if head == 0 or header is None or first == 0 or first == head:
+            return memory, None
+        return memory, Reading(memory.links, first, head, _gdb_key, LIMIT[0])
+
+    def _gdb_list_verdict(head, memory, reading):
+        """The verdict child and the summary of a ListaEnc."""
+        if head == 0:
+            return WORDS["sound"], SHOWN["summary never filled"]
+        header = memory.links(head)
+        if header is None:
+            return list_problem(memory.links, head, _gdb_key), SHOWN["summary unreadable"]
+        if header[0] == 0:
+            return WORDS["sound"], SHOWN["summary emptied"]
+        if reading is None or reading.ring is None and not reading.over_limit:
+            return list_problem(memory.links, head, _gdb_key), SHOWN["summary broken"].format(
+                count=0, s="s"
+            )
+        if reading.over_limit:
+            return limit_words(LIMIT[0], "set listaduplaenc-limit N"), SHOWN[
+                "summary limit"
+            ].format(limit=LIMIT[0])
+        count = reading.ring.count
+        plural = "" if count == 1 else "s"
+        if reading.verdict == "":
+            return WORDS["sound"], SHOWN["summary sound"].format(count=count, s=plural)
+        return reading.verdict, SHOWN["summary broken"].format(count=count, s=plural)
+
+    # A text shown as a child of its own ([ring], [links]). gdb's machine
+    # interface shows a plain Python text as a char array, "[5]"; a value of
+    # the node type that no node can be (not in memory, next and prev both 1)
+    # carries the text's number in `key` instead, and the printer below shows
+    # it as a string.
+    _TEXTS = []
+    _TEXT_NUMBERS = {}
+    _CARRIER_MARK = 1
+
+    def _gdb_text_value(text):
+        number = _TEXT_NUMBERS.get(text)
+        if number is None:
+            number = _TEXT_NUMBERS[text] = len(_TEXTS)
+            _TEXTS.append(text)
+        node_type = _gdb_node_type()
+        data = bytearray(node_type.sizeof)
+        size = gdb.lookup_type("void").pointer().sizeof
+        order = "<" if _gdb_little_endian() else ">"
+        pointer = order + ("Q" if size == 8 else "I")
+        for field in node_type.fields():
+            if field.name == "key":
+                struct.pack_into(order + "i", data, field.bitpos // 8, number)
+            elif field.name in ("next", "prev"):
+                struct.pack_into(pointer, data, field.bitpos // 8, _CARRIER_MARK)
+        return gdb.Value(bytes(data), node_type)
+
+    def _gdb_carried_text(value):
+        if value.address is not None:
+            return None
+        try:
+            if int(value["next"]) != _CARRIER_MARK or int(value["prev"]) != _CARRIER_MARK:
+                return None
+            return _TEXTS[int(value["key"])]
+        except (gdb.error, IndexError):
+            return None
+
+    class TextPrinter:
+        def __init__(self, text):
+            self.text = text
+
+        def to_string(self):
+            return self.text
+
+        def display_hint(self):
+            return "string"
+
+    class ListPrinter:
+        """listaduplaenc::ListaEnc: the summary, then the child [ring] with
+        the verdict (first, so that it keeps its place), then the elements
+        reached along next."""
+
+        def __init__(self, value):
+            self.value = value
+            self.head = int(value["head"])
+            self.memory, self.reading = _gdb_list_reading(self.head)
+            self.verdict, self.summary = _gdb_list_verdict(self.head, self.memory, self.reading)
+
+        def to_string(self):
+            return self.summary
+
+        def children(self):
+            yield "[ring]", _gdb_text_value(self.verdict)
+            if self.reading is None:
+                return
+            node_type = _gdb_node_type()
+            for i, e in enumerate(self.reading.elements()):
+                yield "[%d]" % i, _gdb_at(e, node_type)
+
+        def num_children(self):
+            if self.reading is None:
+                return 1
+            return 1 + len(self.reading.elements())
+
+    class NodePrinter:
+        """listaduplaenc::node: its members, and [links] saying what is wrong
+        with its own links when its next's prev or its prev's next is not
+        the node."""
+
+        def __init__(self, value):
+            self.value = value
+
+        def to_string(self):
+            return None
+
+        def children(self):
+            for member in ("key", "info", "next", "prev"):
+                yield member, self.value[member]
+            try:
+                address = int(self.value.address)
+            except (gdb.error, TypeError):
+                return
+            memory = _gdb_memory(_gdb_node_type(), "next", "prev")
+            problem = local_links_problem(memory.links, address)
+            if problem:
+                yield "[links]", _gdb_text_value(problem)
+
+    class Printers(gdb.printing.PrettyPrinter):
+        def __init__(self):
+            super().__init__("listaduplaenc", [])
+
+        def __call__(self, value):
+            kind = value.type.strip_typedefs()
+            if kind.code != gdb.TYPE_CODE_STRUCT:
+                return None
+            if kind.tag == "listaduplaenc::ListaEnc":
+                return ListPrinter(value)
+            if kind.tag == "listaduplaenc::node":
+                text = _gdb_carried_text(value)
+                return NodePrinter(value) if text is None else TextPrinter(text)
+            return None
+
+    def _gdb_printers():
+        return Printers()
+
+    class LimitParameter(gdb.Parameter):
+        """How many elements the printers and anel walk at most."""
+
+        set_doc = "Set how many elements listaduplaenc's printers and anel walk at most."
+        show_doc = "Show how many elements listaduplaenc's printers and anel walk at most."
+
+        def __init__(self):
+            super().__init__("listaduplaenc-limit", gdb.COMMAND_DATA, gdb.PARAM_UINTEGER)
+            self.value = LIMIT[0]
+
+        def get_set_string(self):
+            LIMIT[0] = self.value if self.value else DEFAULT_LIMIT
+            return ""
+
+        def get_show_string(self, svalue):
+            return svalue
+
+    class AnelCommand(gdb.Command):
+        """Check a ring and show where each link of each element points.
+
+    anel LIST [dot FILE]
+        LIST is a listaduplaenc::ListaEnc (or its head).
+    anel FIRST NEXT PREV [FIELD...] [dot FILE]
+        FIRST points at the first element of a ring of one's own, whose
+        links are the members NEXT and PREV; the FIELDs name each element.
+    The verdict is what ringProblem (ringProblemOf) says; dot FILE writes the
+    picture writeDotFile (writeDotFileOf) draws. Memory is read, never changed,
+    and no function of the program is called."""
+
+        def __init__(self):
+            super().__init__("anel", gdb.COMMAND_DATA, gdb.COMPLETE_EXPRESSION)
+
+        def invoke(self, argument, from_tty):
+            parsed = parse_anel(argument)
+            if parsed is None:
+                raise gdb.GdbError(SHOWN["usage"])
+            words, path = parsed
+            if len(words) == 1:
+                lines, dot = _gdb_anel_list(words[0], path is not None)
+            else:
+                lines, dot = _gdb_anel_ring(words[0], words[1], words[2], words[3:], path is not None)
+            for line in lines:
+                gdb.write(line + "\n")
+            if path is not None:
+                ok = dot is not None and write_file(path, dot)
+                gdb.write(SHOWN["dot written" if ok else "dot failed"].format(path=path) + "\n")
+
+    def _gdb_anel_list(expression, draw):
+        head = _gdb_list_head(gdb.parse_and_eval(expression))
+        memory, reading = _gdb_list_reading(head)
+        verdict, _ = _gdb_list_verdict(head, memory, reading)
+        lines = [SHOWN["verdict line"].format(verdict=verdict)]
+        if reading is not None:
+            lines = reading.lines(verdict)
+        dot = None
+        if draw and (reading is None or not reading.over_limit):
+            dot = list_dot(memory.links, head, _gdb_list_label, LIMIT[0])
+        return lines, dot
+
+    def _gdb_anel_ring(expression, next_member, prev_member, fields, draw):
+        value = gdb.parse_and_eval(expression)
+        kind = value.type.strip_typedefs()
+        if kind.code != gdb.TYPE_CODE_PTR:
+            value = value.address
+            if value is None:
+                raise gdb.GdbError("anel FIRST: %s is not a pointer" % expression)
+            kind = value.type.strip_typedefs()
+        struct_type = kind.target().strip_typedefs()
+        memory = _gdb_memory(struct_type, next_member, prev_member)
+        name, label = _gdb_fields(struct_type, fields)
+        if not fields:
+            name, label = None, None
+        first = int(value)
+        reading = Reading(memory.links, first, None, name, LIMIT[0])
+        if reading.over_limit:
+            verdict = limit_words(LIMIT[0], "set listaduplaenc-limit N")
+        elif first == 0:
+            verdict = WORDS["sound"]
+        else:
+            verdict = ring_problem(memory.links, first, name, LIMIT[0]) or WORDS["sound"]
+        dot = None
+        if draw and not reading.over_limit:
+            dot = ring_dot(memory.links, first, label, LIMIT[0])
+        return reading.lines(verdict), dot
+
+    def register_gdb(objfile=None):
+        gdb.printing.register_pretty_printer(objfile, _gdb_printers(), replace=True)
+
+    LimitParameter()
+    AnelCommand()
+    # An auto-loaded or embedded copy registers with its library; `source`
+    # registers for every program.
+    register_gdb(gdb.current_objfile())
+
+
+# ---- lldb ---------------------------------------------------------------------
+
+
+def _lldb():
+    import lldb  # noqa: F401 (only inside lldb)
+
+    return lldb
+
+
+def _lldb_memory(target, struct_type, next_member, prev_member):
+    lldb = _lldb()
+    process = target.GetProcess()
+
+    def read(address, size):
+        error = lldb.SBError()
+        data = process.ReadMemory(address, size, error)
+        return bytes(data) if error.Success() and data is not None else None
+
+    def offset(member):
+        for i in range(struct_type.GetNumberOfFields()):
+            field = struct_type.GetFieldAtIndex(i)
+            if field.GetName() == member:
+                if not field.GetType().GetCanonicalType().IsPointerType():
+                    raise ValueError("%s is not a pointer member of %s" % (member, struct_type.GetName()))
+                return field.GetOffsetInBytes()
+        raise ValueError("%s has no member %s" % (struct_type.GetName(), member))
+
+    return Memory(
+        read,
+        target.GetAddressByteSize(),
+        target.GetByteOrder() == lldb.eByteOrderLittle,
+        offset(next_member),
+        offset(prev_member),
+    )
+
+
+def _lldb_at(target, address, struct_type):
+    lldb = _lldb()
+    return target.CreateValueFromAddress("e", lldb.SBAddress(address, target), struct_type)
+
+
+def _lldb_string_bytes(value):
+    process = value.GetProcess()
+    lldb = _lldb()
+    pointer = value.GetChildMemberWithName("_M_dataplus").GetChildMemberWithName("_M_p")
+    length = value.GetChildMemberWithName("_M_string_length")
+    if pointer.IsValid() and length.IsValid():
+        n = length.GetValueAsUnsigned()
+        if n == 0:
+            return b""
+        if n > 1 << 20:
+            return None
+        error = lldb.SBError()
+        data = process.ReadMemory(pointer.GetValueAsUnsigned(), n, error)
+        return bytes(data) if error.Success() else None
+    summary = value.GetSummary()
+    if summary and len(summary) >= 2 and summary[0] == '"' and summary[-1] == '"':
+        return summary[1:-1].encode()
+    return None
+
+
+def _lldb_node_type(target):
+    return target.FindFirstType("listaduplaenc::node")
+
+
+def _lldb_field_text(value):
+    lldb = _lldb()
+    kind = value.GetType().GetCanonicalType()
+    basic = kind.GetBasicType()
+    if basic in (lldb.eBasicTypeChar, lldb.eBasicTypeSignedChar, lldb.eBasicTypeUnsignedChar):
+        return c_quoted(bytes([value.GetValueAsUnsigned() & 0xFF])).decode("utf-8", "replace")
+    if kind.IsIntegerType() if hasattr(kind, "IsIntegerType") else basic != lldb.eBasicTypeInvalid and basic not in (lldb.eBasicTypeFloat, lldb.eBasicTypeDouble, lldb.eBasicTypeLongDouble):
+        return str(value.GetValueAsSigned())
+    if "basic_string" in (kind.GetName() or ""):
+        text = _lldb_string_bytes(value)
+        if text is not None:
+            return c_quoted(text).decode("utf-8", "replace")
+    return value.GetSummary() or value.GetValue() or "?"
+
+
+class _LldbList:
+    """One look at a ListaEnc from lldb."""
+
+    def __init__(self, value):
+        lldb = _lldb()
+        value = value.GetNonSyntheticValue()
+        self.target = value.GetTarget()
+        self.node_type = _lldb_node_type(self.target)
+        self.memory = _lldb_memory(self.target, self.node_type, "next", "prev")
+        self.head = value.GetChildMemberWithName("head").GetValueAsUnsigned()
+        self.reading = None
+        header = self.memory.links(self.head) if self.head else None
+        if header is not None and header[0] not in (0, self.head):
+            self.reading = Reading(self.memory.links, header[0], self.head, self.key, LIMIT[0])
+        self.verdict, self.summary = self._verdict(header)
+        del lldb
+
+    def key(self, address):
+        e = _lldb_at(self.target, address, self.node_type)
+        return "key %d" % e.GetChildMemberWithName("key").GetValueAsSigned()
+
+    def label(self, address):
+        e = _lldb_at(self.target, address, self.node_type)
+        info = _lldb_string_bytes(e.GetChildMemberWithName("info"))
+        return list_label(
+            e.GetChildMemberWithName("key").GetValueAsSigned(), b"?" if info is None else info
+        )
+
+    def _verdict(self, header):
+        if self.head == 0:
+            return WORDS["sound"], SHOWN["summary never filled"]
+        if header is None:
+            return list_problem(self.memory.links, self.head, self.key), SHOWN["summary unreadable"]
+        if header[0] == 0:
+            return WORDS["sound"], SHOWN["summary emptied"]
+        reading = self.reading
+        if reading is None or reading.ring is None and not reading.over_limit:
+            return list_problem(self.memory.links, self.head, self.key), SHOWN[
+                "summary broken"
+            ].format(count=0, s="s")
+        if reading.over_limit:
+            return limit_words(LIMIT[0], "listaduplaenc-limit N"), SHOWN["summary limit"].format(
+                limit=LIMIT[0]
+            )
+        count = reading.ring.count
+        plural = "" if count == 1 else "s"
+        if reading.verdict == "":
+            return WORDS["sound"], SHOWN["summary sound"].format(count=count, s=plural)
+        return reading.verdict, SHOWN["summary broken"].format(count=count, s=plural)
+
+    def elements(self):
+        return [] if self.reading is None else self.reading.elements()
+
+
+def _lldb_text_value(parent, name, text):
+    lldb = _lldb()
+    target = parent.GetTarget()
+    data = text.encode("utf-8") + b"\0"
+    sbdata = lldb.SBData()
+    error = lldb.SBError()
+    sbdata.SetData(error, data, target.GetByteOrder(), target.GetAddressByteSize())
+    array = target.GetBasicType(lldb.eBasicTypeChar).GetArrayType(len(data))
+    return parent.CreateValueFromData(name, sbdata, array)
+
+
+def lldb_list_summary(value, internal_dict):
+    return _LldbList(value).summary
+
+
+class LldbListChildren:
+    """ListaEnc's children in lldb: [ring] with the verdict, then the elements."""
+
+    def __init__(self, value, internal_dict):
+        self.value = value
+        self.look = None
+
+    def update(self):
+        self.look = _LldbList(self.value)
+        return False
+
+    def num_children(self):
+        return 1 + len(self.look.elements())
+
+    def get_child_index(self, name):
+        if name == "[ring]":
+            return 0
+        try:
+            return int(name.strip("[]")) + 1
+        except ValueError:
+            return -1
+
+    def get_child_at_index(self, index):
+        if index == 0:
+            return _lldb_text_value(self.value, "[ring]", self.look.verdict)
+        elements = self.look.elements()
+        if index - 1 >= len(elements):
+            return None
+        lldb = _lldb()
+        address = lldb.SBAddress(elements[index - 1], self.look.target)
+        return self.value.CreateValueFromAddress("[%d]" % (index - 1), address.GetLoadAddress(self.look.target), self.look.node_type)
+
+    def has_children(self):
+        return True
+
+
+class LldbNodeChildren:
+    """node's members in lldb, and [links] when its own links are wrong."""
+
+    def __init__(self, value, internal_dict):
+        self.value = value
+        self.problem = ""
+
+    def update(self):
+        real = self.value.GetNonSyntheticValue()
+        target = real.GetTarget()
+        self.problem = ""
+        address = real.GetLoadAddress()
+        if address != _lldb().LLDB_INVALID_ADDRESS:
+            memory = _lldb_memory(target, real.GetType().GetCanonicalType(), "next", "prev")
+            self.problem = local_links_problem(memory.links, address)
+        return False
+
+    def num_children(self):
+        return 4 + (1 if self.problem else 0)
+
+    def get_child_index(self, name):
+        names = ["key", "info", "next", "prev", "[links]"]
+        return names.index(name) if name in names else -1
+
+    def get_child_at_index(self, index):
+        names = ["key", "info", "next", "prev"]
+        if index < 4:
+            return self.value.GetNonSyntheticValue().GetChildMemberWithName(names[index])
+        if index == 4 and self.problem:
+            return _lldb_text_value(self.value, "[links]", self.problem)
+        return None
+
+    def has_children(self):
+        return True
+
+
+def _lldb_evaluate(frame, expression):
+    value = frame.GetValueForVariablePath(expression)
+    if not value.IsValid() or value.GetError().Fail():
+        value = frame.EvaluateExpression(expression)
+    if not value.IsValid() or value.GetError().Fail():
+        raise ValueError("cannot evaluate %s: %s" % (expression, value.GetError().GetCString()))
+    return value
+
+
+def lldb_anel(debugger, command, result, internal_dict):
+    lldb = _lldb()
+    parsed = parse_anel(command)
+    if parsed is None:
+        result.SetError(SHOWN["usage"])
+        return
+    words, path = parsed
+    target = debugger.GetSelectedTarget()
+    frame = target.GetProcess().GetSelectedThread().GetSelectedFrame()
+    try:
+        value = _lldb_evaluate(frame, words[0])
+        if len(words) == 1:
+            lines, dot = _lldb_anel_list(target, value, path is not None)
+        else:
+            lines, dot = _lldb_anel_ring(target, value, words[1], words[2], words[3:], path is not None)
+    except ValueError as error:
+        result.SetError(str(error))
+        return
+    for line in lines:
+        result.AppendMessage(line)
+    if path is not None:
+        ok = dot is not None and write_file(path, dot)
+        result.AppendMessage(SHOWN["dot written" if ok else "dot failed"].format(path=path))
+    del lldb
+
+
+def _lldb_anel_list(target, value, draw):
+    kind = value.GetType().GetCanonicalType()
+    while kind.IsPointerType() or kind.IsReferenceType():
+        pointee = kind.GetPointeeType() if kind.IsPointerType() else kind.GetDereferencedType()
+        if pointee.GetCanonicalType().GetName() == "listaduplaenc::node":
+            break
+        value = value.Dereference()
+        kind = value.GetType().GetCanonicalType()
+    name = kind.GetName()
+    if kind.IsPointerType():
+        head = value.GetValueAsUnsigned()
+        look = _LldbList.__new__(_LldbList)
+        look.target = target
+        look.node_type = _lldb_node_type(target)
+        look.memory = _lldb_memory(target, look.node_type, "next", "prev")
+        look.head = head
+        look.reading = None
+        header = look.memory.links(head) if head else None
+        if header is not None and header[0] not in (0, head):
+            look.reading = Reading(look.memory.links, header[0], head, look.key, LIMIT[0])
+        look.verdict, look.summary = look._verdict(header)
+    elif name == "listaduplaenc::ListaEnc":
+        look = _LldbList(value)
+    else:
+        raise ValueError("anel LIST: %s is neither a ListaEnc nor a node pointer" % name)
+    lines = [SHOWN["verdict line"].format(verdict=look.verdict)]
+    if look.reading is not None:
+        lines = look.reading.lines(look.verdict)
+    dot = None
+    if draw and (look.reading is None or not look.reading.over_limit):
+        dot = list_dot(look.memory.links, look.head, look.label, LIMIT[0])
+    return lines, dot
+
+
+def _lldb_anel_ring(target, value, next_member, prev_member, fields, draw):
+    kind = value.GetType().GetCanonicalType()
+    if kind.IsPointerType():
+        struct_type = kind.GetPointeeType().GetCanonicalType()
+        first = value.GetValueAsUnsigned()
+    else:
+        struct_type = kind
+        first = value.GetLoadAddress()
+    memory = _lldb_memory(target, struct_type, next_member, prev_member)
+    for field in fields:
+        if not any(struct_type.GetFieldAtIndex(i).GetName() == field for i in range(struct_type.GetNumberOfFields())):
+            raise ValueError("%s has no member %s" % (struct_type.GetName(), field))
+
+    def texts(address):
+        e = _lldb_at(target, address, struct_type)
+        return ["%s %s" % (f, _lldb_field_text(e.GetChildMemberWithName(f))) for f in fields]
+
+    name = (lambda a: ", ".join(texts(a))) if fields else None
+    label = (lambda a: "\n".join(texts(a)).encode()) if fields else None
+    reading = Reading(memory.links, first, None, name, LIMIT[0])
+    if reading.over_limit:
+        verdict = limit_words(LIMIT[0], "listaduplaenc-limit N")
+    elif first == 0:
+        verdict = WORDS["sound"]
+    else:
+        verdict = ring_problem(memory.links, first, name, LIMIT[0]) or WORDS["sound"]
+    dot = None
+    if draw and not reading.over_limit:
+        dot = ring_dot(memory.links, first, label, LIMIT[0])
+    return reading.lines(verdict), dot
+
+
+def lldb_limit(debugger, command, result, internal_dict):
+    words = command.split()
+    if words:
+        try:
+            LIMIT[0] = int(words[0]) or DEFAULT_LIMIT
+        except ValueError:
+            result.SetError("usage: listaduplaenc-limit [N]")
+            return
+    result.AppendMessage("listaduplaenc-limit %d" % LIMIT[0])
+
+
+def __lldb_init_module(debugger, internal_dict):
+    module = __name__
+    for line in (
+        'type summary add -w listaduplaenc -F %s.lldb_list_summary -x "^listaduplaenc::ListaEnc$"',
+        'type synthetic add -w listaduplaenc -l %s.LldbListChildren -x "^listaduplaenc::ListaEnc$"',
+        'type synthetic add -w listaduplaenc -l %s.LldbNodeChildren -x "^listaduplaenc::node$"',
+        "command script add -o -f %s.lldb_anel anel",
+        "command script add -o -f %s.lldb_limit listaduplaenc-limit",
+        "type category enable listaduplaenc",
+    ):
+        debugger.HandleCommand(line % module if "%s" in line else line)
