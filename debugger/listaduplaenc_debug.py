@@ -451,9 +451,26 @@ def ring_dot(links, first, label=None, limit=DEFAULT_LIMIT):
     return bytes(out)
 
 
+def key_name(key):
+    """What follows a ListaEnc element's position in a verdict, inside the
+    parentheses."""
+    return "key %d" % key
+
+
 def list_label(key, info):
     """What a ListaEnc element's box shows after its position."""
     return b"key %d\n" % key + c_quoted(info)
+
+
+def fields_name(pairs):
+    """The name of an element of one's own, from (member, shown value) pairs:
+    "valor 30, nome \"ana\"" (ringProblemOf's name)."""
+    return ", ".join("%s %s" % pair for pair in pairs)
+
+
+def fields_label(pairs):
+    """The box text of an element of one's own: one member a line."""
+    return "\n".join("%s %s" % pair for pair in pairs).encode("utf-8")
 
 
 # ---- What a debugger shows ---------------------------------------------------
@@ -685,7 +702,7 @@ if gdb is not None:
 
     def _gdb_key(address):
         try:
-            return "key %d" % int(_gdb_at(address, _gdb_node_type())["key"])
+            return key_name(int(_gdb_at(address, _gdb_node_type())["key"]))
         except gdb.error:
             return "key ?"
 
@@ -720,13 +737,15 @@ if gdb is not None:
             if not any(f.name == field for f in struct_type.fields()):
                 raise gdb.GdbError("%s has no member %s" % (struct_type, field))
 
-        def name(address):
+        def pairs(address):
             e = _gdb_at(address, struct_type)
-            return ", ".join("%s %s" % (f, _gdb_field_text(e[f])) for f in fields)
+            return [(f, _gdb_field_text(e[f])) for f in fields]
+
+        def name(address):
+            return fields_name(pairs(address))
 
         def label(address):
-            e = _gdb_at(address, struct_type)
-            return "\n".join("%s %s" % (f, _gdb_field_text(e[f])) for f in fields).encode()
+            return fields_label(pairs(address))
 
         return name, label
 
@@ -1083,7 +1102,7 @@ class _LldbList:
 
     def key(self, address):
         e = _lldb_at(self.target, address, self.node_type)
-        return "key %d" % e.GetChildMemberWithName("key").GetValueAsSigned()
+        return key_name(e.GetChildMemberWithName("key").GetValueAsSigned())
 
     def label(self, address):
         e = _lldb_at(self.target, address, self.node_type)
@@ -1287,12 +1306,12 @@ def _lldb_anel_ring(target, value, next_member, prev_member, fields, draw):
         if not any(struct_type.GetFieldAtIndex(i).GetName() == field for i in range(struct_type.GetNumberOfFields())):
             raise ValueError("%s has no member %s" % (struct_type.GetName(), field))
 
-    def texts(address):
+    def pairs(address):
         e = _lldb_at(target, address, struct_type)
-        return ["%s %s" % (f, _lldb_field_text(e.GetChildMemberWithName(f))) for f in fields]
+        return [(f, _lldb_field_text(e.GetChildMemberWithName(f))) for f in fields]
 
-    name = (lambda a: ", ".join(texts(a))) if fields else None
-    label = (lambda a: "\n".join(texts(a)).encode()) if fields else None
+    name = (lambda a: fields_name(pairs(a))) if fields else None
+    label = (lambda a: fields_label(pairs(a))) if fields else None
     reading = Reading(memory.links, first, None, name, LIMIT[0])
     if reading.over_limit:
         verdict = limit_words(LIMIT[0], "listaduplaenc-limit N")
