@@ -47,6 +47,7 @@ WORDS = {
     "first unreadable": "the first element is unreadable memory at {address}",
     "header next unreadable": "the header node's next is unreadable memory at {address}",
     "limit": "not checked: more than {limit} elements along next (the limit; raise it with {how})",
+    "past limit": "a node past the limit at {address}",
     "sound": "sound",
     "never filled": "never filled (head is null)",
     "emptied": "emptied (the header node's next is null)",
@@ -535,6 +536,8 @@ class Reading:
         self.verdict, self.fault = check(self.ring, self.name)
 
     def elements(self):
+        """The elements reached along next; past the limit, the first
+        `limit` of them."""
         if self.ring is not None:
             return list(self.ring.order)
         if self.over_limit:
@@ -545,7 +548,7 @@ class Reading:
             return order
         return []
 
-    def where(self, e, link):
+    def where(self, e, link, positions):
         """Where an element's link points, and whether it links back."""
         pair = self.links(e)
         to = pair[0] if link == NEXT else pair[1]
@@ -555,10 +558,12 @@ class Reading:
             text = WORDS["null"]
         elif to == self.header:
             text = WORDS["header"]
-        elif self.ring is not None and to in self.ring.positions:
-            text = WORDS["element"].format(position=self.ring.positions[to], name=self.name(to))
+        elif to in positions:
+            text = WORDS["element"].format(position=positions[to], name=self.name(to))
         elif back is None:
             text = WORDS["unreadable"].format(address=hex_address(to))
+        elif self.over_limit:
+            text = WORDS["past limit"].format(address=hex_address(to))
         else:
             text = SHOWN["outside at"].format(address=hex_address(to))
         if not sound:
@@ -567,13 +572,15 @@ class Reading:
 
     def lines(self, verdict):
         out = [SHOWN["verdict line"].format(verdict=verdict)]
-        for i, e in enumerate(self.elements()):
+        elements = self.elements()
+        positions = {e: i for i, e in reversed(list(enumerate(elements)))}
+        for i, e in enumerate(elements):
             out.append(
                 SHOWN["element line"].format(
                     element=WORDS["element"].format(position=i, name=self.name(e)),
                     address=hex_address(e),
-                    next=self.where(e, NEXT),
-                    prev=self.where(e, PREV),
+                    next=self.where(e, NEXT, positions),
+                    prev=self.where(e, PREV, positions),
                 )
             )
         return out
@@ -945,10 +952,17 @@ if gdb is not None:
             if parsed is None:
                 raise gdb.GdbError(SHOWN["usage"])
             words, path = parsed
-            if len(words) == 1:
-                lines, dot = _gdb_anel_list(words[0], path is not None)
-            else:
-                lines, dot = _gdb_anel_ring(words[0], words[1], words[2], words[3:], path is not None)
+            try:
+                if len(words) == 1:
+                    lines, dot = _gdb_anel_list(words[0], path is not None)
+                else:
+                    lines, dot = _gdb_anel_ring(
+                        words[0], words[1], words[2], words[3:], path is not None
+                    )
+            except gdb.GdbError:
+                raise
+            except gdb.error as error:
+                raise gdb.GdbError(str(error))
             for line in lines:
                 gdb.write(line + "\n")
             if path is not None:
@@ -1339,7 +1353,7 @@ def lldb_limit(debugger, command, result, internal_dict):
 def __lldb_init_module(debugger, internal_dict):
     module = __name__
     for line in (
-        'type summary add -w listaduplaenc -F %s.lldb_list_summary -x "^listaduplaenc::ListaEnc$"',
+        'type summary add -e -w listaduplaenc -F %s.lldb_list_summary -x "^listaduplaenc::ListaEnc$"',
         'type synthetic add -w listaduplaenc -l %s.LldbListChildren -x "^listaduplaenc::ListaEnc$"',
         'type synthetic add -w listaduplaenc -l %s.LldbNodeChildren -x "^listaduplaenc::node$"',
         "command script add -o -f %s.lldb_anel anel",
