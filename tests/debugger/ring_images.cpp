@@ -40,8 +40,9 @@ std::string hex(std::string const& bytes) {
     }
     std::string out;
     char digits[3];
-    for (unsigned char const c : bytes) {
-        std::snprintf(digits, sizeof digits, "%02x", c);
+    for (char const c : bytes) {
+        std::snprintf(digits, sizeof digits, "%02x",
+                      static_cast<unsigned>(static_cast<unsigned char>(c)));
         out += digits;
     }
     return out;
