@@ -18,6 +18,10 @@ rm -rf "$work" && mkdir -p "$work"
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 program_source="$source_dir/tests/debugger/program.cpp"
+# Clang leaves out of a program's debug information the classes whose code is
+# elsewhere, std::string among them, unless told otherwise.
+debug_flags=(-g -O0)
+"$cxx" --version | grep -qi clang && debug_flags+=(-fstandalone-debug)
 
 build_library() {  # NAME ARGS...
   local name="$1"
@@ -51,7 +55,7 @@ library="$(realpath "$prefix/lib/liblistaduplaenc.so.1")"
 autoload="$prefix/share/gdb/auto-load$library-gdb.py"
 [[ -f "$autoload" ]] || { echo "not installed: $autoload"; find "$prefix" -name '*gdb.py'; exit 1; }
 echo "installed: ${autoload#"$work/"}"
-"$cxx" -std=c++17 -g -O0 -I"$prefix/include" "$program_source" -L"$prefix/lib" -llistaduplaenc \
+"$cxx" -std=c++17 "${debug_flags[@]}" -I"$prefix/include" "$program_source" -L"$prefix/lib" -llistaduplaenc \
   -Wl,-rpath,"$prefix/lib" -o "$work/shared-program"
 shown="$(session "$work/shared-program" -iex "add-auto-load-safe-path $prefix" \
   -iex "add-auto-load-scripts-directory $prefix/share/gdb/auto-load")"
@@ -69,7 +73,7 @@ echo "outside the safe path, gdb declines it"
 
 echo "== 2. a static library with the printers embedded"
 build_library embedded -DLISTADUPLAENC_EMBED_GDB_SCRIPT=ON
-"$cxx" -std=c++17 -g -O0 -I"$source_dir/list" -I"$work/embedded/include" "$program_source" \
+"$cxx" -std=c++17 "${debug_flags[@]}" -I"$source_dir/list" -I"$work/embedded/include" "$program_source" \
   "$work/embedded/list/liblistaduplaenc.a" -o "$work/embedded-program"
 objdump -h "$work/embedded-program" | grep -q '\.debug_gdb_scripts' ||
   { echo "the program has no .debug_gdb_scripts section"; exit 1; }
