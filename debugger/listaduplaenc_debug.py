@@ -17,10 +17,8 @@
 # What only a debugger meets, a link to memory that cannot be read, has
 # words of its own in the same table.
 
-import os
 import shlex
 import struct
-import sys
 
 DEFAULT_LIMIT = 10000
 
@@ -590,6 +588,87 @@ def limit_words(limit, how):
     return WORDS["limit"].format(limit=limit, how=how)
 
 
+def plural(count):
+    return "" if count == 1 else "s"
+
+
+class ListLook:
+    """A ListaEnc as the printers and `anel` show it: the reading of its
+    ring, the verdict (the child [ring]) and the summary. `name(address)`
+    gives "key K"; `how` says how to raise the limit in this debugger."""
+
+    def __init__(self, links, head, name, limit, how):
+        self.links = links
+        self.head = head
+        self.limit = limit
+        header = links(head) if head != 0 else None
+        first = header[0] if header is not None else 0
+        self.reading = None
+        if header is not None and first not in (0, head):
+            self.reading = Reading(links, first, head, name, limit)
+        reading = self.reading
+        if head == 0:
+            self.verdict, self.summary = WORDS["sound"], SHOWN["summary never filled"]
+        elif header is None:
+            self.verdict = list_problem(links, head, name, limit)
+            self.summary = SHOWN["summary unreadable"]
+        elif first == 0:
+            self.verdict, self.summary = WORDS["sound"], SHOWN["summary emptied"]
+        elif reading is None or reading.ring is None and not reading.over_limit:
+            # The header node's next is the header node, or unreadable.
+            self.verdict = list_problem(links, head, name, limit)
+            self.summary = SHOWN["summary broken"].format(count=0, s="s")
+        elif reading.over_limit:
+            self.verdict = limit_words(limit, how)
+            self.summary = SHOWN["summary limit"].format(limit=limit)
+        else:
+            count = reading.ring.count
+            if reading.verdict == "":
+                self.verdict = WORDS["sound"]
+                self.summary = SHOWN["summary sound"].format(count=count, s=plural(count))
+            else:
+                self.verdict = reading.verdict
+                self.summary = SHOWN["summary broken"].format(count=count, s=plural(count))
+
+    def elements(self):
+        return [] if self.reading is None else self.reading.elements()
+
+    def lines(self):
+        if self.reading is None:
+            return [SHOWN["verdict line"].format(verdict=self.verdict)]
+        return self.reading.lines(self.verdict)
+
+    def dot(self, label):
+        """writeDot's picture, or None past the limit."""
+        if self.reading is not None and self.reading.over_limit:
+            return None
+        return list_dot(self.links, self.head, label, self.limit)
+
+
+class RingLook:
+    """A ring of one's own as `anel` shows it: `name(address)` gives what
+    follows a position inside the parentheses, or is None."""
+
+    def __init__(self, links, first, name, limit, how):
+        self.links = links
+        self.first = first
+        self.limit = limit
+        self.reading = Reading(links, first, None, name, limit)
+        if self.reading.over_limit:
+            self.verdict = limit_words(limit, how)
+        else:
+            self.verdict = ring_problem(links, first, name, limit) or WORDS["sound"]
+
+    def lines(self):
+        return self.reading.lines(self.verdict)
+
+    def dot(self, label):
+        """writeDotOf's picture, or None past the limit."""
+        if self.reading.over_limit:
+            return None
+        return ring_dot(self.links, self.first, label, self.limit)
+
+
 def local_links_problem(links, address, header=None):
     """What is wrong with one node's own links, seen from the node alone:
     empty when its next's prev and its prev's next are the node."""
@@ -770,36 +849,11 @@ if gdb is not None:
             return int(value["head"])
         raise gdb.GdbError("anel LIST: %s is neither a ListaEnc nor a node pointer" % value.type)
 
-    def _gdb_list_reading(head):
-        memory = _gdb_memory(_gdb_node_type(), "next", "prev")
-        header = memory.links(head) if head != 0 else None
-        first = header[0] if header is not None else 0
-        if head == 0 or header is None or first == 0 or first == head:
-            return memory, None
-        return memory, Reading(memory.links, first, head, _gdb_key, LIMIT[0])
+    GDB_HOW = "set listaduplaenc-limit N"
 
-    def _gdb_list_verdict(head, memory, reading):
-        """The verdict child and the summary of a ListaEnc."""
-        if head == 0:
-            return WORDS["sound"], SHOWN["summary never filled"]
-        header = memory.links(head)
-        if header is None:
-            return list_problem(memory.links, head, _gdb_key), SHOWN["summary unreadable"]
-        if header[0] == 0:
-            return WORDS["sound"], SHOWN["summary emptied"]
-        if reading is None or reading.ring is None and not reading.over_limit:
-            return list_problem(memory.links, head, _gdb_key), SHOWN["summary broken"].format(
-                count=0, s="s"
-            )
-        if reading.over_limit:
-            return limit_words(LIMIT[0], "set listaduplaenc-limit N"), SHOWN[
-                "summary limit"
-            ].format(limit=LIMIT[0])
-        count = reading.ring.count
-        plural = "" if count == 1 else "s"
-        if reading.verdict == "":
-            return WORDS["sound"], SHOWN["summary sound"].format(count=count, s=plural)
-        return reading.verdict, SHOWN["summary broken"].format(count=count, s=plural)
+    def _gdb_list_look(head):
+        memory = _gdb_memory(_gdb_node_type(), "next", "prev")
+        return ListLook(memory.links, head, _gdb_key, LIMIT[0], GDB_HOW)
 
     # A text shown as a child of its own ([ring], [links]). gdb's machine
     # interface shows a plain Python text as a char array, "[5]"; a value of
@@ -853,26 +907,19 @@ if gdb is not None:
         reached along next."""
 
         def __init__(self, value):
-            self.value = value
-            self.head = int(value["head"])
-            self.memory, self.reading = _gdb_list_reading(self.head)
-            self.verdict, self.summary = _gdb_list_verdict(self.head, self.memory, self.reading)
+            self.look = _gdb_list_look(int(value["head"]))
 
         def to_string(self):
-            return self.summary
+            return self.look.summary
 
         def children(self):
-            yield "[ring]", _gdb_text_value(self.verdict)
-            if self.reading is None:
-                return
+            yield "[ring]", _gdb_text_value(self.look.verdict)
             node_type = _gdb_node_type()
-            for i, e in enumerate(self.reading.elements()):
+            for i, e in enumerate(self.look.elements()):
                 yield "[%d]" % i, _gdb_at(e, node_type)
 
         def num_children(self):
-            if self.reading is None:
-                return 1
-            return 1 + len(self.reading.elements())
+            return 1 + len(self.look.elements())
 
     class NodePrinter:
         """listaduplaenc::node: its members, and [links] saying what is wrong
@@ -970,16 +1017,8 @@ if gdb is not None:
                 gdb.write(SHOWN["dot written" if ok else "dot failed"].format(path=path) + "\n")
 
     def _gdb_anel_list(expression, draw):
-        head = _gdb_list_head(gdb.parse_and_eval(expression))
-        memory, reading = _gdb_list_reading(head)
-        verdict, _ = _gdb_list_verdict(head, memory, reading)
-        lines = [SHOWN["verdict line"].format(verdict=verdict)]
-        if reading is not None:
-            lines = reading.lines(verdict)
-        dot = None
-        if draw and (reading is None or not reading.over_limit):
-            dot = list_dot(memory.links, head, _gdb_list_label, LIMIT[0])
-        return lines, dot
+        look = _gdb_list_look(_gdb_list_head(gdb.parse_and_eval(expression)))
+        return look.lines(), look.dot(_gdb_list_label) if draw else None
 
     def _gdb_anel_ring(expression, next_member, prev_member, fields, draw):
         value = gdb.parse_and_eval(expression)
@@ -991,21 +1030,9 @@ if gdb is not None:
             kind = value.type.strip_typedefs()
         struct_type = kind.target().strip_typedefs()
         memory = _gdb_memory(struct_type, next_member, prev_member)
-        name, label = _gdb_fields(struct_type, fields)
-        if not fields:
-            name, label = None, None
-        first = int(value)
-        reading = Reading(memory.links, first, None, name, LIMIT[0])
-        if reading.over_limit:
-            verdict = limit_words(LIMIT[0], "set listaduplaenc-limit N")
-        elif first == 0:
-            verdict = WORDS["sound"]
-        else:
-            verdict = ring_problem(memory.links, first, name, LIMIT[0]) or WORDS["sound"]
-        dot = None
-        if draw and not reading.over_limit:
-            dot = ring_dot(memory.links, first, label, LIMIT[0])
-        return reading.lines(verdict), dot
+        name, label = _gdb_fields(struct_type, fields) if fields else (None, None)
+        look = RingLook(memory.links, int(value), name, LIMIT[0], GDB_HOW)
+        return look.lines(), look.dot(label) if draw else None
 
     def register_gdb(objfile=None):
         gdb.printing.register_pretty_printer(objfile, _gdb_printers(), replace=True)
@@ -1083,36 +1110,53 @@ def _lldb_node_type(target):
 
 
 def _lldb_field_text(value):
+    """A member's value as a name shows it: a number in decimal, a character
+    or a text between quotes, anything else as lldb shows it."""
     lldb = _lldb()
     kind = value.GetType().GetCanonicalType()
     basic = kind.GetBasicType()
     if basic in (lldb.eBasicTypeChar, lldb.eBasicTypeSignedChar, lldb.eBasicTypeUnsignedChar):
         return c_quoted(bytes([value.GetValueAsUnsigned() & 0xFF])).decode("utf-8", "replace")
-    if kind.IsIntegerType() if hasattr(kind, "IsIntegerType") else basic != lldb.eBasicTypeInvalid and basic not in (lldb.eBasicTypeFloat, lldb.eBasicTypeDouble, lldb.eBasicTypeLongDouble):
+    if basic == lldb.eBasicTypeBool:
+        return str(int(value.GetValueAsUnsigned() != 0))
+    if basic in (
+        lldb.eBasicTypeShort,
+        lldb.eBasicTypeInt,
+        lldb.eBasicTypeLong,
+        lldb.eBasicTypeLongLong,
+        lldb.eBasicTypeSignedWChar,
+    ):
         return str(value.GetValueAsSigned())
+    if basic in (
+        lldb.eBasicTypeUnsignedShort,
+        lldb.eBasicTypeUnsignedInt,
+        lldb.eBasicTypeUnsignedLong,
+        lldb.eBasicTypeUnsignedLongLong,
+    ):
+        return str(value.GetValueAsUnsigned())
     if "basic_string" in (kind.GetName() or ""):
         text = _lldb_string_bytes(value)
         if text is not None:
             return c_quoted(text).decode("utf-8", "replace")
-    return value.GetSummary() or value.GetValue() or "?"
+    return value.GetValue() or value.GetSummary() or "?"
+
+
+LLDB_HOW = "listaduplaenc-limit N"
 
 
 class _LldbList:
-    """One look at a ListaEnc from lldb."""
+    """A ListaEnc read from lldb: `look` is what the printers show."""
 
-    def __init__(self, value):
-        lldb = _lldb()
+    def __init__(self, target, head):
+        self.target = target
+        self.node_type = _lldb_node_type(target)
+        memory = _lldb_memory(target, self.node_type, "next", "prev")
+        self.look = ListLook(memory.links, head, self.key, LIMIT[0], LLDB_HOW)
+
+    @classmethod
+    def of(cls, value):
         value = value.GetNonSyntheticValue()
-        self.target = value.GetTarget()
-        self.node_type = _lldb_node_type(self.target)
-        self.memory = _lldb_memory(self.target, self.node_type, "next", "prev")
-        self.head = value.GetChildMemberWithName("head").GetValueAsUnsigned()
-        self.reading = None
-        header = self.memory.links(self.head) if self.head else None
-        if header is not None and header[0] not in (0, self.head):
-            self.reading = Reading(self.memory.links, header[0], self.head, self.key, LIMIT[0])
-        self.verdict, self.summary = self._verdict(header)
-        del lldb
+        return cls(value.GetTarget(), value.GetChildMemberWithName("head").GetValueAsUnsigned())
 
     def key(self, address):
         e = _lldb_at(self.target, address, self.node_type)
@@ -1124,31 +1168,6 @@ class _LldbList:
         return list_label(
             e.GetChildMemberWithName("key").GetValueAsSigned(), b"?" if info is None else info
         )
-
-    def _verdict(self, header):
-        if self.head == 0:
-            return WORDS["sound"], SHOWN["summary never filled"]
-        if header is None:
-            return list_problem(self.memory.links, self.head, self.key), SHOWN["summary unreadable"]
-        if header[0] == 0:
-            return WORDS["sound"], SHOWN["summary emptied"]
-        reading = self.reading
-        if reading is None or reading.ring is None and not reading.over_limit:
-            return list_problem(self.memory.links, self.head, self.key), SHOWN[
-                "summary broken"
-            ].format(count=0, s="s")
-        if reading.over_limit:
-            return limit_words(LIMIT[0], "listaduplaenc-limit N"), SHOWN["summary limit"].format(
-                limit=LIMIT[0]
-            )
-        count = reading.ring.count
-        plural = "" if count == 1 else "s"
-        if reading.verdict == "":
-            return WORDS["sound"], SHOWN["summary sound"].format(count=count, s=plural)
-        return reading.verdict, SHOWN["summary broken"].format(count=count, s=plural)
-
-    def elements(self):
-        return [] if self.reading is None else self.reading.elements()
 
 
 def _lldb_text_value(parent, name, text):
@@ -1163,7 +1182,7 @@ def _lldb_text_value(parent, name, text):
 
 
 def lldb_list_summary(value, internal_dict):
-    return _LldbList(value).summary
+    return _LldbList.of(value).look.summary
 
 
 class LldbListChildren:
@@ -1171,14 +1190,14 @@ class LldbListChildren:
 
     def __init__(self, value, internal_dict):
         self.value = value
-        self.look = None
+        self.list = None
 
     def update(self):
-        self.look = _LldbList(self.value)
+        self.list = _LldbList.of(self.value)
         return False
 
     def num_children(self):
-        return 1 + len(self.look.elements())
+        return 1 + len(self.list.look.elements())
 
     def get_child_index(self, name):
         if name == "[ring]":
@@ -1190,13 +1209,13 @@ class LldbListChildren:
 
     def get_child_at_index(self, index):
         if index == 0:
-            return _lldb_text_value(self.value, "[ring]", self.look.verdict)
-        elements = self.look.elements()
-        if index - 1 >= len(elements):
+            return _lldb_text_value(self.value, "[ring]", self.list.look.verdict)
+        elements = self.list.look.elements()
+        if not 0 < index <= len(elements):
             return None
-        lldb = _lldb()
-        address = lldb.SBAddress(elements[index - 1], self.look.target)
-        return self.value.CreateValueFromAddress("[%d]" % (index - 1), address.GetLoadAddress(self.look.target), self.look.node_type)
+        return self.value.CreateValueFromAddress(
+            "[%d]" % (index - 1), elements[index - 1], self.list.node_type
+        )
 
     def has_children(self):
         return True
@@ -1281,30 +1300,13 @@ def _lldb_anel_list(target, value, draw):
             break
         value = value.Dereference()
         kind = value.GetType().GetCanonicalType()
-    name = kind.GetName()
     if kind.IsPointerType():
-        head = value.GetValueAsUnsigned()
-        look = _LldbList.__new__(_LldbList)
-        look.target = target
-        look.node_type = _lldb_node_type(target)
-        look.memory = _lldb_memory(target, look.node_type, "next", "prev")
-        look.head = head
-        look.reading = None
-        header = look.memory.links(head) if head else None
-        if header is not None and header[0] not in (0, head):
-            look.reading = Reading(look.memory.links, header[0], head, look.key, LIMIT[0])
-        look.verdict, look.summary = look._verdict(header)
-    elif name == "listaduplaenc::ListaEnc":
-        look = _LldbList(value)
+        read = _LldbList(target, value.GetValueAsUnsigned())
+    elif kind.GetName() == "listaduplaenc::ListaEnc":
+        read = _LldbList.of(value)
     else:
-        raise ValueError("anel LIST: %s is neither a ListaEnc nor a node pointer" % name)
-    lines = [SHOWN["verdict line"].format(verdict=look.verdict)]
-    if look.reading is not None:
-        lines = look.reading.lines(look.verdict)
-    dot = None
-    if draw and (look.reading is None or not look.reading.over_limit):
-        dot = list_dot(look.memory.links, look.head, look.label, LIMIT[0])
-    return lines, dot
+        raise ValueError("anel LIST: %s is neither a ListaEnc nor a node pointer" % kind.GetName())
+    return read.look.lines(), read.look.dot(read.label) if draw else None
 
 
 def _lldb_anel_ring(target, value, next_member, prev_member, fields, draw):
@@ -1316,8 +1318,9 @@ def _lldb_anel_ring(target, value, next_member, prev_member, fields, draw):
         struct_type = kind
         first = value.GetLoadAddress()
     memory = _lldb_memory(target, struct_type, next_member, prev_member)
+    members = [struct_type.GetFieldAtIndex(i).GetName() for i in range(struct_type.GetNumberOfFields())]
     for field in fields:
-        if not any(struct_type.GetFieldAtIndex(i).GetName() == field for i in range(struct_type.GetNumberOfFields())):
+        if field not in members:
             raise ValueError("%s has no member %s" % (struct_type.GetName(), field))
 
     def pairs(address):
@@ -1326,17 +1329,8 @@ def _lldb_anel_ring(target, value, next_member, prev_member, fields, draw):
 
     name = (lambda a: fields_name(pairs(a))) if fields else None
     label = (lambda a: fields_label(pairs(a))) if fields else None
-    reading = Reading(memory.links, first, None, name, LIMIT[0])
-    if reading.over_limit:
-        verdict = limit_words(LIMIT[0], "listaduplaenc-limit N")
-    elif first == 0:
-        verdict = WORDS["sound"]
-    else:
-        verdict = ring_problem(memory.links, first, name, LIMIT[0]) or WORDS["sound"]
-    dot = None
-    if draw and not reading.over_limit:
-        dot = ring_dot(memory.links, first, label, LIMIT[0])
-    return reading.lines(verdict), dot
+    look = RingLook(memory.links, first, name, LIMIT[0], LLDB_HOW)
+    return look.lines(), look.dot(label) if draw else None
 
 
 def lldb_limit(debugger, command, result, internal_dict):

@@ -14,7 +14,8 @@ rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 # Addresses of the process differ from run to run: each becomes 0xADDR; the
 # small ones written on purpose (0x10) stay. So do process ids.
 normalise() {
-  sed -e 's/0x[0-9a-f]\{6,\}/0xADDR/g' -e 's/process [0-9][0-9]*/process PID/g'
+  sed -e 's/0x[0-9a-f]\{6,\}/0xADDR/g' -e 's/process [0-9][0-9]*/process PID/g' \
+    -e 's/<user expression [0-9]*>/<user expression N>/g'
 }
 
 case "$kind" in

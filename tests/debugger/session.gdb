@@ -44,6 +44,22 @@ set var nos[1].ant = 0
 anel inicio prox ant valor
 anel inicio prox ant valor dot nos.dot
 anel inicio prox ant
+echo === a head at unreadable memory, a header node whose next is itself, an empty ring and a first element at unreadable memory\n
+set var vazia.head = (listaduplaenc::node *) 24
+print vazia
+anel vazia
+set var vazia.head = 0
+set $first = lista.head->next
+set var lista.head->next = lista.head
+print lista
+anel lista
+set var lista.head->next = 0
+print lista
+set var lista.head->next = $first
+set var inicio = 0
+anel inicio prox ant valor
+set var inicio = inicio + 1
+anel inicio prox ant valor
 echo === errors\n
 python
 for line in ("anel", "anel inicio prox", "anel inicio prox ant nada", "anel inicio valor ant",
