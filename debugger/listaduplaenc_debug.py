@@ -669,7 +669,7 @@ class RingLook:
         return ring_dot(self.links, self.first, label, self.limit)
 
 
-def local_links_problem(links, address, header=None):
+def local_links_problem(links, address):
     """What is wrong with one node's own links, seen from the node alone:
     empty when its next's prev and its prev's next are the node."""
     pair = links(address)
@@ -1067,7 +1067,9 @@ def _lldb_memory(target, struct_type, next_member, prev_member):
             field = struct_type.GetFieldAtIndex(i)
             if field.GetName() == member:
                 if not field.GetType().GetCanonicalType().IsPointerType():
-                    raise ValueError("%s is not a pointer member of %s" % (member, struct_type.GetName()))
+                    raise ValueError(
+                        "%s is not a pointer member of %s" % (member, struct_type.GetName())
+                    )
                 return field.GetOffsetInBytes()
         raise ValueError("%s has no member %s" % (struct_type.GetName(), member))
 
@@ -1280,7 +1282,9 @@ def lldb_anel(debugger, command, result, internal_dict):
         if len(words) == 1:
             lines, dot = _lldb_anel_list(target, value, path is not None)
         else:
-            lines, dot = _lldb_anel_ring(target, value, words[1], words[2], words[3:], path is not None)
+            lines, dot = _lldb_anel_ring(
+                target, value, words[1], words[2], words[3:], path is not None
+            )
     except ValueError as error:
         result.SetError(str(error))
         return
@@ -1318,7 +1322,9 @@ def _lldb_anel_ring(target, value, next_member, prev_member, fields, draw):
         struct_type = kind
         first = value.GetLoadAddress()
     memory = _lldb_memory(target, struct_type, next_member, prev_member)
-    members = [struct_type.GetFieldAtIndex(i).GetName() for i in range(struct_type.GetNumberOfFields())]
+    members = [
+        struct_type.GetFieldAtIndex(i).GetName() for i in range(struct_type.GetNumberOfFields())
+    ]
     for field in fields:
         if field not in members:
             raise ValueError("%s has no member %s" % (struct_type.GetName(), field))
@@ -1347,7 +1353,8 @@ def lldb_limit(debugger, command, result, internal_dict):
 def __lldb_init_module(debugger, internal_dict):
     module = __name__
     for line in (
-        'type summary add -e -w listaduplaenc -F %s.lldb_list_summary -x "^listaduplaenc::ListaEnc$"',
+        "type summary add -e -w listaduplaenc -F %s.lldb_list_summary"
+        ' -x "^listaduplaenc::ListaEnc$"',
         'type synthetic add -w listaduplaenc -l %s.LldbListChildren -x "^listaduplaenc::ListaEnc$"',
         'type synthetic add -w listaduplaenc -l %s.LldbNodeChildren -x "^listaduplaenc::node$"',
         "command script add -o -f %s.lldb_anel anel",

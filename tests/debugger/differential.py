@@ -52,7 +52,8 @@ def python_side(debug, case):
 
         def label(address):
             text = nodes[address][3]
-            return debug.list_label(int(nodes[address][2]), b"" if text == "-" else bytes.fromhex(text))
+            info = b"" if text == "-" else bytes.fromhex(text)
+            return debug.list_label(int(nodes[address][2]), info)
 
         problem = debug.list_problem(links, case["start"], name)
         dot = debug.list_dot(links, case["start"], label)
@@ -81,11 +82,13 @@ def main():
         total += 1
         broken += case["problem"] != b""
         problem, dot = python_side(debug, case)
-        for what, library, debugger in (("verdict", case["problem"], problem), ("DOT", case["dot"], dot)):
+        compared = (("verdict", case["problem"], problem), ("DOT", case["dot"], dot))
+        for what, library, debugger in compared:
             if library != debugger:
                 differences += 1
                 if differences <= 5:
-                    print("ring %d (%s), seed %s: the %s differs" % (case["index"], case["mode"], seed, what))
+                    where = (case["index"], case["mode"], seed, what)
+                    print("ring %d (%s), seed %s: the %s differs" % where)
                     print("  library:  %r" % library)
                     print("  debugger: %r" % debugger)
     print("%d rings (%d broken), seed %s: %d differences" % (total, broken, seed, differences))

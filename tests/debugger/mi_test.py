@@ -52,7 +52,8 @@ def main():
         reply = command("-var-list-children --all-values " + varobj)
         shown.append("-var-list-children " + varobj)
         for name, value, kind in re.findall(
-            r'child=\{name="([^"]*)",exp="[^"]*",numchild="[^"]*",value="((?:[^"\\]|\\.)*)",type="([^"]*)"',
+            r'child=\{name="([^"]*)",exp="[^"]*",numchild="[^"]*",'
+            r'value="((?:[^"\\]|\\.)*)",type="([^"]*)"',
             reply,
         ):
             shown.append("  %s = %s" % (name, value))
