@@ -142,7 +142,9 @@ expected=(usr/include/listaduplaenc.h usr/include/listaduplaenc_inspect.h
   "usr/lib/$multiarch/pkgconfig/listaduplaenc.pc"
   usr/bin/testaduplaenc usr/bin/exploraduplaenc
   usr/share/man/man1/testaduplaenc.1.gz usr/share/man/man1/exploraduplaenc.1.gz
-  usr/share/doc/liblistaduplaenc1/copyright)
+  usr/share/doc/liblistaduplaenc1/copyright
+  "usr/share/gdb/auto-load/usr/lib/$multiarch/liblistaduplaenc.so.1.0.0-gdb.py"
+  usr/share/listaduplaenc/listaduplaenc_debug.py usr/share/listaduplaenc/listaduplaenc.natvis)
 for path in "${expected[@]}"; do
   [[ -e "$scratch/$path" || -L "$scratch/$path" ]] || { echo "the packages lack /$path"; exit 1; }
 done
