@@ -9,6 +9,8 @@ set -uo pipefail
 kind="$1" program="$2" debug_py="$3" work="$4" expected="$5"
 here="$(cd "$(dirname "$0")" && pwd)"
 export LC_ALL=C.UTF-8
+# lldb imports the script as a module: no byte code beside it in the sources.
+export PYTHONDONTWRITEBYTECODE=1
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 
 # Addresses of the process differ from run to run: each becomes 0xADDR; the

@@ -12,6 +12,7 @@ import sys
 
 
 def load(path):
+    sys.dont_write_bytecode = True  # no byte code beside the script in the sources
     spec = importlib.util.spec_from_file_location("listaduplaenc_debug", path)
     module = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(module)
