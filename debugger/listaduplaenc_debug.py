@@ -723,7 +723,10 @@ def write_file(path, data):
 # ---- gdb ----------------------------------------------------------------------
 
 try:
-    import gdb  # noqa: F401 (only inside gdb)
+    import gdb  # only inside gdb
+
+    if not hasattr(gdb, "execute"):  # a folder named gdb, not gdb's module
+        gdb = None
 except ImportError:
     gdb = None
 
