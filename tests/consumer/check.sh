@@ -11,7 +11,8 @@
 #   4. the Debian packages (tools/deb.sh), built twice: byte-identical, their
 #      contents, lintian --pedantic, pkg-config on a /usr install, and
 #      find_package consumers of the shared and the static library built
-#      against them unpacked into a scratch root.
+#      against them unpacked into a scratch root; a plain gdb loading the
+#      printers from them as laid over /usr.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 work="$(mktemp -d)"
@@ -175,3 +176,30 @@ for kind in shared static; do
   LD_LIBRARY_PATH="$scratch/usr/lib/$multiarch" "$work/deb-$kind-consumer/consumer"
 done
 echo "consumer: every way works"
+
+echo "-- the debugger's printers, loaded by a plain gdb from the packages under /usr"
+# In a mount namespace of its own, the unpacked packages lie over /usr
+# (nothing on the machine changes); a program is built against them there and
+# a plain gdb, told nothing, must load the auto-load file and print the list.
+usr_session() {  # SCRATCH PROGRAM.cpp PROGRAM
+  mount -t overlay overlay -o "lowerdir=$1/usr:/usr" /usr || exit 77
+  g++ -std=c++17 -g -O0 "$2" -llistaduplaenc -o "$3"
+  gdb -nx -batch -ex "break pause" -ex run -ex up -ex "print lista" \
+    -ex "info auto-load python-scripts" -ex kill "$3" 2>&1
+}
+namespace=(unshare --mount)
+[[ "$(id -u)" == 0 ]] || namespace+=(--map-root-user)
+status=0
+shown="$("${namespace[@]}" bash -c "$(declare -f usr_session); usr_session \"\$@\"" usr \
+  "$scratch" "$root/tests/debugger/program.cpp" "$work/usr-program")" || status=$?
+autoload="/usr/share/gdb/auto-load/usr/lib/$multiarch/liblistaduplaenc\.so\.1\.0\.0-gdb\.py"
+if [[ "$status" == 77 ]] || ! command -v gdb >/dev/null; then
+  echo "skipped: no gdb, or no mount namespace to lay the packages over /usr in"
+elif grep -q '= ListaEnc of 4 elements = {\[ring\] = "sound"' <<<"$shown" &&
+  grep -qE "^Yes +$autoload *$" <<<"$shown"; then
+  echo "a plain gdb loaded the printers from /usr by itself"
+else
+  echo "$shown"
+  echo "gdb did not load the packaged printers from /usr by itself"
+  exit 1
+fi
