@@ -1,9 +1,9 @@
 // libFuzzer target for the inspection: the fuzzer's bytes build a sound ring
 // of up to 12 elements and then set links wrong, to null, to the header node,
-// to a node outside the ring or to any element. ringProblem, writeDot and
-// their templates must end, read only real nodes (the sanitizers watch), and
-// agree with a plain check of the same links. A disagreement prints the links
-// and aborts, so the fuzzer keeps the input.
+// to a node outside the ring or to any element. ringProblem, ringVerdict,
+// writeDot and their templates must end, read only real nodes (the
+// sanitizers watch), and agree with a plain check of the same links. A disagreement prints the
+// links and aborts, so the fuzzer keeps the input.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -173,15 +173,39 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* bytes, std::size_t siz
         }
     }
 
+    // The verdict as data names the same element as the message, and links
+    // that really point where it says; the Portuguese words say as much.
+    listaduplaenc::RingVerdict const verdict = listaduplaenc::ringVerdict(list);
+    std::string const texto = listaduplaenc::ringProblem(list, listaduplaenc::Language::portuguese);
+    if (verdict.sound() != problem.empty() || texto.empty() != problem.empty()) {
+        Fail(links, "the verdict, \"" + problem + "\" and \"" + texto + "\" disagree");
+    }
+    auto const pointsWhereItSays = [&](listaduplaenc::RingLinkOf<node> const& named) {
+        node const* const to =
+            named.link == listaduplaenc::RingLink::next ? named.element->next : named.element->prev;
+        return named.target.node == to;
+    };
+    if (!problem.empty()) {
+        std::size_t position = 0;
+        if (std::sscanf(texto.c_str(), "elemento %zu (chave ", &position) != 1 ||
+            position >= reached.size() || position != verdict.link.position ||
+            verdict.link.element != nodeAt(reached[position]) || !pointsWhereItSays(verdict.link) ||
+            (verdict.partnerInRing && !pointsWhereItSays(verdict.partner))) {
+            Fail(links, "the verdict is not what \"" + problem + "\" says");
+        }
+    }
+
     std::ostringstream dot;
     listaduplaenc::writeDot(dot, list);
     std::string const picture = dot.str();
+    int const named = problem.empty() ? 0 : verdict.partnerInRing ? 2 : 1;
     if (Lines(picture, {" -> "}) != 1 + 2 * static_cast<int>(reached.size()) ||
         Lines(picture, {" -> ", "color=red"}) != unsound ||
-        Lines(picture, {" -> ", "color=red", "penwidth=3"}) != (problem.empty() ? 0 : 1)) {
+        Lines(picture, {" -> ", "color=red", "penwidth=3"}) < (named == 0 ? 0 : 1) ||
+        Lines(picture, {" -> ", "penwidth=3"}) != named) {
         Fail(links,
              "writeDot does not draw each link once, the unsound ones red and the named "
-             "one thick:\n" +
+             "ones thick:\n" +
                  picture);
     }
 
@@ -202,6 +226,16 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* bytes, std::size_t siz
     if (!anyToHeader &&
         (unsound == 0) != listaduplaenc::ringProblemOf(own.data(), &No::prox, &No::ant).empty()) {
         Fail(links, "ringProblemOf without names disagrees");
+    }
+    // Given the list's own member names, a ring of one's own is worded as the
+    // list is, in both languages.
+    auto const value = [](No const& e) { return std::to_string(e.valor); };
+    if (!anyToHeader &&
+        (listaduplaenc::ringProblemOf(own.data(), &No::prox, &No::ant, {"next", "prev", "key"},
+                                      value) != problem ||
+         listaduplaenc::ringProblemOf(own.data(), &No::prox, &No::ant, {"next", "prev", "chave"},
+                                      value, listaduplaenc::Language::portuguese) != texto)) {
+        Fail(links, "ringProblemOf with the list's names words it otherwise than ringProblem");
     }
 
     list.head = nullptr;  // the nodes belong to this function, not to the list

@@ -18,10 +18,22 @@ detail::Ring<node, NodeLinks> ringOf(ListaEnc const& list) {
     return {list.head->next, NodeLinks(), list.head};
 }
 
-// What follows an element's position in a message.
+// The word for a key, as a message or a picture shows it.
+char const* keyWord(Language language) {
+    return language == Language::portuguese ? "chave" : "key";
+}
+
+// What follows an element's position in a message: " (key 5)".
 struct KeyName {
-    std::string operator()(node const& e) const { return " (key " + std::to_string(e.key) + ")"; }
+    Language language;
+    std::string operator()(node const& e) const {
+        return std::string(" (") + keyWord(language) + " " + std::to_string(e.key) + ")";
+    }
 };
+
+detail::Words wordsOf(Language language) {
+    return detail::wordsOf(language, RingNames());
+}
 
 // The length of the printable UTF-8 character that starts at text[i], or 0
 // when none does there: a control character (C0, DEL or C1), or a byte that
@@ -76,10 +88,17 @@ void appendOctal(std::string& to, unsigned char byte) {
     to += static_cast<char>('0' + (byte & 7U));
 }
 
+// How `escaped` writes what C and DOT write differently.
+struct Escapes {
+    bool tabs;                // a tab as "\t" (otherwise in octal)
+    bool ampersands;          // `&` as "&amp;", for Graphviz reads entities
+    char const* octalPrefix;  // before the backslash and three octal digits
+};
+
 // `text` with quotes and backslashes escaped by a backslash, a line feed as
-// "\n", a tab as "\t" when `tabs` says so, valid printable UTF-8 as it is,
-// and every other byte as `octalPrefix` and three octal digits.
-std::string escaped(std::string const& text, bool tabs, char const* octalPrefix) {
+// "\n", valid printable UTF-8 as it is, and every other byte as three octal
+// digits, as `how` says.
+std::string escaped(std::string const& text, Escapes const& how) {
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
         char const c = text[i];
@@ -89,14 +108,16 @@ std::string escaped(std::string const& text, bool tabs, char const* octalPrefix)
             out += c;
         } else if (c == '\n') {
             out += "\\n";
-        } else if (c == '\t' && tabs) {
+        } else if (c == '\t' && how.tabs) {
             out += "\\t";
+        } else if (c == '&' && how.ampersands) {
+            out += "&amp;";
         } else if (length != 0) {
             out.append(text, i, length);
             i += length;
             continue;
         } else {
-            out += octalPrefix;
+            out += how.octalPrefix;
             appendOctal(out, static_cast<unsigned char>(c));
         }
         ++i;
@@ -107,13 +128,15 @@ std::string escaped(std::string const& text, bool tabs, char const* octalPrefix)
 // The text between quotes as C writes it: one way only to read it back, so
 // that no two texts show alike.
 std::string cQuoted(std::string const& text) {
-    return "\"" + escaped(text, true, "") + "\"";
+    return "\"" + escaped(text, {true, false, ""}) + "\"";
 }
 
 // What an element's box shows after its position.
 struct KeyAndText {
+    Language language;
     std::string operator()(node const& e) const {
-        return "key " + std::to_string(e.key) + "\n" + cQuoted(e.info);
+        return std::string(keyWord(language)) + " " + std::to_string(e.key) + "\n" +
+               cQuoted(e.info);
     }
 };
 
@@ -122,8 +145,9 @@ struct KeyAndText {
 namespace detail {
 
 std::string dotLabel(std::string const& text) {
-    // DOT shows "\\" as one backslash, so a byte shows as \ooo.
-    return escaped(text, false, "\\");
+    // DOT shows "\\" as one backslash, so a byte shows as \ooo; it reads
+    // "&amp;" and "&#38;" in a label as `&`, so `&` itself is "&amp;".
+    return escaped(text, {false, true, "\\"});
 }
 
 void writeDotStart(std::ostream& out, char const* graph) {
@@ -141,38 +165,69 @@ void writeDotEnd(std::ostream& out) {
 
 }  // namespace detail
 
-std::string ringProblem(ListaEnc const& list) {
+RingVerdict ringVerdict(ListaEnc const& list) {
     node const* const head = list.head;
     if (head == nullptr || head->next == nullptr) {
-        return std::string();
+        return {};
     }
     if (head->next == head) {
-        return "the header node's next is the header node itself";
+        RingVerdict verdict;
+        verdict.fault = RingFault::headerItself;
+        verdict.link.element = head;
+        verdict.link.target.place = RingPlace::header;
+        verdict.link.target.node = head;
+        return verdict;
     }
-    return detail::problemOf(ringOf(list), KeyName());
+    return detail::verdictOf(ringOf(list));
 }
 
-void writeDot(std::ostream& out, ListaEnc const& list) {
+std::string verdictText(RingVerdict const& verdict, Language language) {
+    return detail::textOf(verdict, wordsOf(language), KeyName{language});
+}
+
+std::string ringProblem(ListaEnc const& list, Language language) {
+    return verdictText(ringVerdict(list), language);
+}
+
+std::string ringProblem(ListaEnc const& list) {
+    return ringProblem(list, Language::english);
+}
+
+void writeDot(std::ostream& out, ListaEnc const& list, Language language) {
+    bool const pt = language == Language::portuguese;
     detail::writeDotStart(out, "ListaEnc");
     node const* const head = list.head;
     if (head == nullptr) {
-        out << "  head [shape=plaintext, label=\"head: null\\n(never filled)\"];\n";
+        out << "  head [shape=plaintext, label=\""
+            << (pt ? "head: nulo\\n(nunca preenchida)" : "head: null\\n(never filled)") << "\"];\n";
     } else {
-        out << "  header [label=\"header\", style=\"rounded,filled\", fillcolor=\"#e8e8e8\"];\n";
+        out << "  header [label=\"" << (pt ? "cabeça" : "header")
+            << "\", style=\"rounded,filled\", fillcolor=\"#e8e8e8\"];\n";
         if (head->next == nullptr) {
-            out << "  null [shape=plaintext, label=\"null\\n(emptied)\"];\n"
+            out << "  null [shape=plaintext, label=\""
+                << (pt ? "nulo\\n(esvaziada)" : "null\\n(emptied)")
+                << "\"];\n"
                    "  header -> null [label=\"next\"];\n";
         } else if (head->next == head) {
             out << "  header -> header [label=\"next\", color=red, fontcolor=red, penwidth=3];\n";
         } else {
-            detail::drawRing(out, ringOf(list), KeyAndText());
+            detail::drawRing(out, ringOf(list), KeyAndText{language}, wordsOf(language));
         }
     }
     detail::writeDotEnd(out);
 }
 
+void writeDot(std::ostream& out, ListaEnc const& list) {
+    writeDot(out, list, Language::english);
+}
+
+bool writeDotFile(std::string const& path, ListaEnc const& list, Language language) {
+    return detail::writeFile(
+        path, [&list, language](std::ostream& out) { writeDot(out, list, language); });
+}
+
 bool writeDotFile(std::string const& path, ListaEnc const& list) {
-    return detail::writeFile(path, [&list](std::ostream& out) { writeDot(out, list); });
+    return writeDotFile(path, list, Language::english);
 }
 
 }  // namespace listaduplaenc

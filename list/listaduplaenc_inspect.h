@@ -32,6 +32,36 @@
 //   listaduplaenc::writeDotFileOf("ring.dot", first, &No::prox, &No::ant,
 //       [](No const& n) { return std::to_string(n.valor); });
 //   // then: dot -Tsvg ring.dot -o ring.svg
+//
+// The verdict as data: ringVerdict (ringVerdictOf for a ring of one's own)
+// answers with a RingVerdict, which says what kind of fault it is, the link at
+// fault (whose it is, which of the two, where it points) and, when two links
+// disagree, the other end of the disagreement. verdictText words a verdict in
+// English, as ringProblem does, or in Portuguese:
+//
+//   listaduplaenc::RingVerdict const verdict = listaduplaenc::ringVerdict(list);
+//   if (!verdict.sound()) {
+//       std::cout << listaduplaenc::verdictText(verdict, listaduplaenc::Language::portuguese);
+//       // "elemento 0 (chave 10): o next é o elemento 1 (chave 30), mas o prev do
+//       // elemento 1 é um nó fora do anel"
+//   }
+//
+// With a RingNames, a ring of one's own is worded with its own member names,
+// in either language, and so are the links in its picture:
+//
+//   listaduplaenc::RingNames const names = {"prox", "ant", "valor"};
+//   auto const valor = [](No const& n) { return std::to_string(n.valor); };
+//   listaduplaenc::ringProblemOf(first, &No::prox, &No::ant, names, valor,
+//                                listaduplaenc::Language::portuguese);
+//   // "elemento 2 (valor 30): o ant é nulo"
+//   listaduplaenc::writeDotFileOf("anel.dot", first, &No::prox, &No::ant, names, valor,
+//                                 listaduplaenc::Language::portuguese);
+//
+// The Portuguese wording keeps `next` and `prev` (or the names given) as they
+// are: they are the names a program writes, `e->next`, and the names the
+// explorer's `ligar` takes, so a student reads in the message what to look
+// for in the code. The rest is Portuguese: "elemento", "chave", "cabeça",
+// "nulo", "fora do anel".
 #ifndef LISTADUPLAENC_LISTADUPLAENC_INSPECT_H
 #define LISTADUPLAENC_LISTADUPLAENC_INSPECT_H
 
@@ -65,7 +95,11 @@ using NotDeduced = typename Identity<T>::type;
 // element, the link at fault and where it points instead: null, the header
 // node, element j (key k), or a node outside the ring, e.g.
 // "element 2 (key 20): next is null" or
-// "element 1 (key 10): prev is element 3 (key 30), whose next is element 0 (key 5)".
+// "element 1 (key 10): prev is element 3 (key 30), but element 3's next is element 0 (key 5)".
+// When a link points at an element whose other link does not point back, the
+// message names both ends of that disagreement, either of which may be the
+// wrong one: "element 0 (key 10): next is element 1 (key 30), but element 1's
+// prev is a node outside the ring".
 // At each element the walk checks its `next` and its `prev` (neither null nor
 // the header node), at element 0 that `prev->next` is element 0, then that
 // `next->prev` is the element. Allocates nothing on a sound list. Linear,
@@ -77,11 +111,13 @@ LISTADUPLAENC_API std::string ringProblem(ListaEnc const& list);
 // (position, key, text), with its `next` (solid) and `prev` (dashed) drawn to
 // where they really point: a drawn element, the header node, null, or a box
 // for a node outside the ring. Every link whose target does not link back
-// (its other link is not this element, or it is no element) is red; the one
-// ringProblem names is thick. Texts are shown between quotes as C writes
+// (its other link is not this element, or it is no element) is red; the link
+// ringProblem names is thick, and so is the other end of a disagreement that
+// it names. Texts are shown between quotes as C writes
 // them: valid UTF-8 as it is, `\"`, `\\`, `\n`, `\t`, and every other byte
 // that is not a printable character as three octal digits, `\ooo`, so no two
-// texts draw alike. The stream's width is reset first; its other formatting
+// texts draw alike (`&` is drawn as itself: "&amp;" and "&#38;" are not read
+// as entities). The stream's width is reset first; its other formatting
 // does not change what is written. Linear time and memory.
 LISTADUPLAENC_API void writeDot(std::ostream& out, ListaEnc const& list);
 
@@ -131,11 +167,158 @@ template <class Node>
 bool writeDotFileOf(std::string const& path, detail::NotDeduced<Node> const* first,
                     Node* Node::*next, Node* Node::*prev);
 
+// ---- The verdict as data ----------------------------------------------------
+
+// The language of a verdict's words and of a picture's labels.
+enum class Language { english, portuguese };
+
+// One of an element's two links.
+enum class RingLink { next, prev };
+
+// What a link points at.
+enum class RingPlace {
+    null,     // a null pointer
+    header,   // ListaEnc's header node
+    element,  // an element that the walk along `next` reaches
+    outside   // a node that the walk along `next` does not reach
+};
+
+// Where a link points: `node` is the node pointed at (null for null) and
+// `position` its position along `next` when it is an element.
+template <class Node>
+struct RingTarget {
+    RingPlace place = RingPlace::null;
+    std::size_t position = 0;
+    Node const* node = nullptr;
+};
+
+// One link: the node whose link it is, that node's position along `next`
+// (when it is an element), which of its two links, and where it points.
+template <class Node>
+struct RingLinkOf {
+    Node const* element = nullptr;
+    std::size_t position = 0;
+    RingLink link = RingLink::next;
+    RingTarget<Node> target;
+};
+
+// The kinds of fault a verdict names; `link` and `partner` are those of the
+// RingVerdictOf that holds it.
+enum class RingFault {
+    // The ring is sound (both empty states of a ListaEnc included).
+    none,
+    // ListaEnc's header node's next is the header node itself: `link` is that
+    // next, its element the header node.
+    headerItself,
+    // `link` is null or the header node.
+    endsAt,
+    // `link`, a next, points at its own element or at an earlier one, so the
+    // walk along next never comes back to element 0.
+    leadsBack,
+    // `link` points at a node whose other link, `partner`, does not point
+    // back at it: the two ends of a disagreement, either of which may be the
+    // wrong one. `partner.element` is `link.target.node`.
+    disagrees,
+    // Element 0's prev (`link`) is a node outside the ring that links back to
+    // element 0, while the last element's next (`partner`) is element 0: the
+    // two ends of a disagreement.
+    notTheLast
+};
+
+// What ringProblem (ringProblemOf) found, as data. `partnerInRing` says that
+// `partner` is a link of an element, so that the picture draws it too: a
+// picture draws `link` and, when `partnerInRing`, `partner` thick.
+template <class Node>
+struct RingVerdictOf {
+    RingFault fault = RingFault::none;
+    RingLinkOf<Node> link;
+    RingLinkOf<Node> partner;
+    bool partnerInRing = false;
+
+    bool sound() const { return fault == RingFault::none; }
+};
+
+using RingVerdict = RingVerdictOf<node>;
+
+// The names of a ring's members as a message and a picture show them: the two
+// links, and the name shown before each element's value (none by default, as
+// in "element 2 (30)"; "valor" gives "element 2 (valor 30)").
+struct RingNames {
+    char const* next = "next";
+    char const* prev = "prev";
+    char const* key = nullptr;
+};
+
+// The verdict on a list: what ringProblem names, as data. Positions count
+// along `next` from the first element. Allocates nothing.
+LISTADUPLAENC_API RingVerdict ringVerdict(ListaEnc const& list);
+
+// The verdict in words: in English the text of ringProblem for the list it
+// was made from, in Portuguese the same in Portuguese, e.g.
+// "elemento 2 (chave 20): o next é nulo". Empty for a sound ring. The verdict
+// must be of a list whose links have not changed since.
+LISTADUPLAENC_API std::string verdictText(RingVerdict const& verdict, Language language);
+
+// ringProblem in the given language: verdictText(ringVerdict(list), language).
+LISTADUPLAENC_API std::string ringProblem(ListaEnc const& list, Language language);
+
+// writeDot with the labels in the given language: in Portuguese the header
+// node is "cabeça", the key "chave", null "nulo", a node outside the ring
+// "fora do anel"; the links keep their names, `next` and `prev`.
+LISTADUPLAENC_API void writeDot(std::ostream& out, ListaEnc const& list, Language language);
+LISTADUPLAENC_API bool writeDotFile(std::string const& path, ListaEnc const& list,
+                                    Language language);
+
+// The verdict on a ring of one's own, as ringVerdict (no node stands for a
+// header node there).
+template <class Node>
+RingVerdictOf<Node> ringVerdictOf(detail::NotDeduced<Node> const* first, Node* Node::*next,
+                                  Node* Node::*prev);
+
+// A ring of one's own's verdict in words, with its member names: each element
+// is followed by `names.key` and `value(element)` (any callable from
+// `Node const&` to std::string) between parentheses, or by nothing without
+// `value`. `value` is called only for a broken ring.
+template <class Node>
+std::string verdictTextOf(RingVerdictOf<Node> const& verdict, RingNames const& names,
+                          Language language = Language::english);
+template <class Node, class Value>
+std::string verdictTextOf(RingVerdictOf<Node> const& verdict, RingNames const& names, Value value,
+                          Language language = Language::english);
+
+// ringProblemOf with the ring's member names, in either language:
+// "element 2 (valor 30): ant is null", "elemento 2 (valor 30): o ant é nulo".
+template <class Node>
+std::string ringProblemOf(detail::NotDeduced<Node> const* first, Node* Node::*next,
+                          Node* Node::*prev, RingNames const& names,
+                          Language language = Language::english);
+template <class Node, class Value>
+std::string ringProblemOf(detail::NotDeduced<Node> const* first, Node* Node::*next,
+                          Node* Node::*prev, RingNames const& names, Value value,
+                          Language language = Language::english);
+
+// writeDotOf with the ring's member names on its links, each box showing its
+// position and then `names.key` and `label(element)`, the labels in the given
+// language.
+template <class Node, class Label>
+void writeDotOf(std::ostream& out, detail::NotDeduced<Node> const* first, Node* Node::*next,
+                Node* Node::*prev, RingNames const& names, Label label,
+                Language language = Language::english);
+template <class Node>
+void writeDotOf(std::ostream& out, detail::NotDeduced<Node> const* first, Node* Node::*next,
+                Node* Node::*prev, RingNames const& names, Language language = Language::english);
+template <class Node, class Label>
+bool writeDotFileOf(std::string const& path, detail::NotDeduced<Node> const* first,
+                    Node* Node::*next, Node* Node::*prev, RingNames const& names, Label label,
+                    Language language = Language::english);
+template <class Node>
+bool writeDotFileOf(std::string const& path, detail::NotDeduced<Node> const* first,
+                    Node* Node::*next, Node* Node::*prev, RingNames const& names,
+                    Language language = Language::english);
+
 // ---- Implementation ---------------------------------------------------------
 
 namespace detail {
-
-enum class Link { next, prev };
 
 // The links of a ring given by two member pointers.
 template <class Node>
@@ -146,6 +329,10 @@ struct MemberLinks {
     Node const* next(Node const* e) const { return e->*nextMember; }
     Node const* prev(Node const* e) const { return e->*prevMember; }
 };
+
+inline RingLink otherLink(RingLink link) {
+    return link == RingLink::next ? RingLink::prev : RingLink::next;
+}
 
 // A ring as the walks see it. `Links` reads an element's two links (a type
 // of its own lets the compiler see which members they are). `header` is a
@@ -159,8 +346,8 @@ struct Ring {
 
     Node const* next(Node const* e) const { return links.next(e); }
     Node const* prev(Node const* e) const { return links.prev(e); }
-    Node const* follow(Node const* e, Link link) const {
-        return link == Link::next ? next(e) : prev(e);
+    Node const* follow(Node const* e, RingLink link) const {
+        return link == RingLink::next ? next(e) : prev(e);
     }
     // Null and the header node: the walk along `next` stops at either.
     bool isEnd(Node const* e) const { return e == nullptr || e == header; }
@@ -258,133 +445,240 @@ std::size_t positionAmong(Ring<Node, Links> const& ring, std::size_t count, Node
     return count;
 }
 
-// The link that a broken ring's message names.
-template <class Node>
-struct Fault {
-    Node const* element = nullptr;
-    Link link = Link::next;
-};
-
-// Builds the message for a ring the walk stopped on, and says which link it
-// names. `name(element)` gives what follows a position, e.g. " (key 5)".
-template <class Node, class Links, class Name>
-class Explanation {
+// Finds the verdict on a ring the walk stopped on.
+template <class Node, class Links>
+class Judgement {
 public:
-    Explanation(Ring<Node, Links> const& ring, Name const& name)
-        : ring_(ring), name_(name), count_(reachCount(ring)) {}
+    explicit Judgement(Ring<Node, Links> const& ring) : ring_(ring), count_(reachCount(ring)) {}
 
-    std::string explain(Stop<Node> const& stop, Fault<Node>& fault) const {
+    RingVerdictOf<Node> judge(Stop<Node> const& stop) const {
         Node const* const e = stop.element;
         std::size_t const i = stop.position;
         Node const* const following = ring_.next(e);
         Node const* const preceding = ring_.prev(e);
         if (ring_.isEnd(following)) {
-            return named(fault, e, i, Link::next) + "next is " + describe(following);
+            return single(RingFault::endsAt, e, i, RingLink::next);
         }
         if (ring_.isEnd(preceding)) {
-            return named(fault, e, i, Link::prev) + "prev is " + describe(preceding);
+            return single(RingFault::endsAt, e, i, RingLink::prev);
         }
         if (i == 0 && ring_.next(preceding) != e) {
-            return atFirst(e, preceding, fault);
+            return atFirst(e, preceding);
         }
         if (following == ring_.first) {
             // The first element's prev links back to it but is not this one,
-            // the last: it can only be a node outside the ring.
-            return named(fault, ring_.first, 0, Link::prev) + "prev is " +
-                   describe(ring_.prev(ring_.first)) + ", not the last element, " + describe(e);
+            // the last: it can only be a node outside the ring. This next, the
+            // last element's, is the other end of that disagreement.
+            RingVerdictOf<Node> verdict =
+                single(RingFault::notTheLast, ring_.first, 0, RingLink::prev);
+            verdict.partner = linkOf(e, i, RingLink::next);
+            verdict.partnerInRing = true;
+            return verdict;
         }
         std::size_t const j = position(following);
         if (j <= i) {
-            return named(fault, e, i, Link::next) + leadsBack(following, j, i);
+            return single(RingFault::leadsBack, e, i, RingLink::next);
         }
         Node const* const back = ring_.prev(following);
         if (ring_.isEnd(back)) {
             // The next element's own prev is the first broken link met there.
-            return explain({following, j}, fault);
+            return judge({following, j});
         }
         if (ring_.next(back) == following) {
-            // `back` claims `following` as its next too: this next is the odd one.
-            return named(fault, e, i, Link::next) + "next is " + describe(following) +
-                   ", whose prev is " + describe(back);
+            // `back` claims `following` as its next too: this next and the
+            // prev that does not mirror it disagree.
+            return disagreement(e, i, RingLink::next);
         }
-        return named(fault, following, j, Link::prev) + "prev is " + describe(back) +
-               ", whose next is " + describe(ring_.next(back));
+        // No next claims what `following`'s prev points at as its own.
+        return disagreement(following, j, RingLink::prev);
     }
 
 private:
     // Element 0's prev `p` does not link back to it. When p is an element and
-    // its next `q` does not link back to p either, p's next is the odd link;
-    // otherwise element 0's prev is.
-    std::string atFirst(Node const* e, Node const* p, Fault<Node>& fault) const {
+    // its next `q` does not link back to p either, p's next is the link to
+    // name; otherwise element 0's prev is.
+    RingVerdictOf<Node> atFirst(Node const* e, Node const* p) const {
         Node const* const q = ring_.next(p);
         std::size_t const m = position(p);
         bool const pairAgrees = !ring_.isEnd(q) && ring_.prev(q) == p;
         if (m == count_ || pairAgrees) {
-            return named(fault, e, 0, Link::prev) + "prev is " + describe(p) + ", whose next is " +
-                   describe(q);
+            return disagreement(e, 0, RingLink::prev);
         }
-        std::string const subject = named(fault, p, m, Link::next);
         if (ring_.isEnd(q)) {
-            return subject + "next is " + describe(q);
+            return single(RingFault::endsAt, p, m, RingLink::next);
         }
-        std::size_t const j = position(q);
-        if (j <= m) {
-            return subject + leadsBack(q, j, m);
+        if (position(q) <= m) {
+            return single(RingFault::leadsBack, p, m, RingLink::next);
         }
-        return subject + "next is " + describe(q) + ", whose prev is " + describe(ring_.prev(q));
+        return disagreement(p, m, RingLink::next);
     }
 
-    // Element i's next is element j, j <= i.
-    std::string leadsBack(Node const* target, std::size_t j, std::size_t i) const {
-        return "next is " + describe(target) + (j == i ? " itself" : ", an earlier element") +
-               ", so the walk along next never comes back to element 0";
+    RingTarget<Node> target(Node const* to) const {
+        RingTarget<Node> where;
+        where.node = to;
+        if (to == nullptr) {
+            where.place = RingPlace::null;
+        } else if (to == ring_.header) {
+            where.place = RingPlace::header;
+        } else {
+            where.position = position(to);
+            where.place = where.position == count_ ? RingPlace::outside : RingPlace::element;
+        }
+        return where;
     }
 
-    std::string named(Fault<Node>& fault, Node const* e, std::size_t i, Link link) const {
-        fault.element = e;
-        fault.link = link;
-        return "element " + std::to_string(i) + name_(*e) + ": ";
+    RingLinkOf<Node> linkOf(Node const* e, std::size_t i, RingLink link) const {
+        RingLinkOf<Node> named;
+        named.element = e;
+        named.position = i;
+        named.link = link;
+        named.target = target(ring_.follow(e, link));
+        return named;
+    }
+
+    RingVerdictOf<Node> single(RingFault fault, Node const* e, std::size_t i, RingLink link) const {
+        RingVerdictOf<Node> verdict;
+        verdict.fault = fault;
+        verdict.link = linkOf(e, i, link);
+        return verdict;
+    }
+
+    // Element i's `link` and the other link of the node it points at, which
+    // does not point back.
+    RingVerdictOf<Node> disagreement(Node const* e, std::size_t i, RingLink link) const {
+        RingVerdictOf<Node> verdict = single(RingFault::disagrees, e, i, link);
+        RingTarget<Node> const& to = verdict.link.target;
+        verdict.partner =
+            linkOf(to.node, to.place == RingPlace::element ? to.position : 0, otherLink(link));
+        verdict.partnerInRing = to.place == RingPlace::element;
+        return verdict;
     }
 
     std::size_t position(Node const* e) const { return positionAmong(ring_, count_, e); }
 
-    std::string describe(Node const* target) const {
-        if (target == nullptr) {
-            return "null";
-        }
-        if (target == ring_.header) {
-            return "the header node";
-        }
-        std::size_t const j = position(target);
-        if (j == count_) {
-            return "a node outside the ring";
-        }
-        return "element " + std::to_string(j) + name_(*target);
-    }
-
     Ring<Node, Links> const& ring_;
-    Name const& name_;
     std::size_t count_;
 };
 
-// The message for a ring that `walkAlongNext` stopped on, and the link it names.
-template <class Node, class Links, class Name>
-std::string explain(Ring<Node, Links> const& ring, Stop<Node> const& stop, Name const& name,
-                    Fault<Node>& fault) {
-    return Explanation<Node, Links, Name>(ring, name).explain(stop, fault);
-}
-
-template <class Node, class Links, class Name>
-std::string problemOf(Ring<Node, Links> const& ring, Name const& name) {
+template <class Node, class Links>
+RingVerdictOf<Node> verdictOf(Ring<Node, Links> const& ring) {
     if (ring.first == nullptr) {
-        return std::string();
+        return {};
     }
     Stop<Node> const stop = walkAlongNext(ring);
     if (stop.element == nullptr) {
+        return {};
+    }
+    return Judgement<Node, Links>(ring).judge(stop);
+}
+
+// The words a verdict and a picture are made of, in one language, with the
+// names of the two links.
+struct Words {
+    Language language;
+    char const* next;
+    char const* prev;
+
+    bool portuguese() const { return language == Language::portuguese; }
+    std::string linkName(RingLink link) const { return link == RingLink::next ? next : prev; }
+};
+
+inline Words wordsOf(Language language, RingNames const& names) {
+    return {language, names.next, names.prev};
+}
+
+// A verdict in words. `name(element)` gives what follows an element's
+// position, e.g. " (key 5)".
+template <class Node, class Name>
+class Wording {
+public:
+    Wording(Words const& words, Name const& name) : words_(words), name_(name) {}
+
+    std::string text(RingVerdictOf<Node> const& verdict) const {
+        RingLinkOf<Node> const& link = verdict.link;
+        RingLinkOf<Node> const& partner = verdict.partner;
+        bool const pt = words_.portuguese();
+        switch (verdict.fault) {
+            case RingFault::none:
+                break;  // nothing to say, and nothing allocated
+            case RingFault::headerItself:
+                return pt ? "o " + nextName() + " da cabeça é a própria cabeça"
+                          : "the header node's " + nextName() + " is the header node itself";
+            case RingFault::endsAt:
+                return subject(link) + where(link.target);
+            case RingFault::leadsBack: {
+                bool const itself = link.target.position == link.position;
+                if (pt) {
+                    return subject(link) +
+                           (itself ? "o próprio " + element(link.target)
+                                   : where(link.target) + ", um elemento anterior") +
+                           ", então, seguindo o " + nextName() + ", nunca se volta ao elemento 0";
+                }
+                return subject(link) + where(link.target) +
+                       (itself ? " itself" : ", an earlier element") + ", so the walk along " +
+                       nextName() + " never comes back to element 0";
+            }
+            case RingFault::disagrees: {
+                std::string const other = words_.linkName(partner.link);
+                if (!verdict.partnerInRing) {
+                    return subject(link) + where(link.target) + (pt ? ", cujo " : ", whose ") +
+                           other + (pt ? " é " : " is ") + where(partner.target);
+                }
+                std::string const at = std::to_string(partner.position);
+                return subject(link) + where(link.target) +
+                       (pt ? ", mas o " + other + " do elemento " + at + " é "
+                           : ", but element " + at + "'s " + other + " is ") +
+                       where(partner.target);
+            }
+            case RingFault::notTheLast:
+                return subject(link) + where(link.target) +
+                       (pt ? ", não o último elemento, o " + element(partner) + ", cujo " +
+                                 nextName() + " é o elemento 0"
+                           : ", not the last element, " + element(partner) + ", whose " +
+                                 nextName() + " is element 0");
+        }
         return std::string();
     }
-    Fault<Node> fault;
-    return explain(ring, stop, name, fault);
+
+private:
+    std::string nextName() const { return words_.linkName(RingLink::next); }
+
+    // "element 2 (key 3)", "elemento 2 (chave 3)".
+    std::string element(std::size_t position, Node const* e) const {
+        return (words_.portuguese() ? "elemento " : "element ") + std::to_string(position) +
+               std::string(name_(*e));
+    }
+    std::string element(RingTarget<Node> const& t) const { return element(t.position, t.node); }
+    std::string element(RingLinkOf<Node> const& l) const { return element(l.position, l.element); }
+
+    // "element 2 (key 3): next is ", "elemento 2 (chave 3): o next é ".
+    std::string subject(RingLinkOf<Node> const& link) const {
+        return element(link) + (words_.portuguese() ? ": o " : ": ") + words_.linkName(link.link) +
+               (words_.portuguese() ? " é " : " is ");
+    }
+
+    std::string where(RingTarget<Node> const& t) const {
+        bool const pt = words_.portuguese();
+        switch (t.place) {
+            case RingPlace::null:
+                return pt ? "nulo" : "null";
+            case RingPlace::header:
+                return pt ? "a cabeça" : "the header node";
+            case RingPlace::outside:
+                return pt ? "um nó fora do anel" : "a node outside the ring";
+            case RingPlace::element:
+                break;
+        }
+        return (pt ? "o " : "") + element(t);
+    }
+
+    Words const& words_;
+    Name const& name_;
+};
+
+template <class Node, class Name>
+std::string textOf(RingVerdictOf<Node> const& verdict, Words const& words, Name const& name) {
+    return Wording<Node, Name>(words, name).text(verdict);
 }
 
 // What each ringProblemOf call shows after a position.
@@ -402,10 +696,23 @@ struct NoName {
         return std::string();
     }
 };
+// `key` and then the value, as a box or a message shows it: "valor 30", or
+// "30" when no name is given for the key.
+template <class Value>
+struct KeyAndValue {
+    char const* key;
+    Value const& value;
+    template <class Node>
+    std::string operator()(Node const& e) const {
+        std::string const shown(value(e));
+        return key == nullptr ? shown : std::string(key) + " " + shown;
+    }
+};
 
 // A label as a DOT string's contents: a line feed becomes DOT's line break,
-// quotes and backslashes are escaped, valid UTF-8 is kept, and every other
-// byte that is not a printable character becomes `\ooo` (shown as such).
+// quotes and backslashes are escaped, `&` is written as `&amp;` (Graphviz
+// reads entities in labels), valid UTF-8 is kept, and every other byte that
+// is not a printable character becomes `\ooo` (shown as such).
 LISTADUPLAENC_API std::string dotLabel(std::string const& text);
 
 // The DOT lines that start and end every picture; the start also resets the
@@ -413,12 +720,25 @@ LISTADUPLAENC_API std::string dotLabel(std::string const& text);
 LISTADUPLAENC_API void writeDotStart(std::ostream& out, char const* graph);
 LISTADUPLAENC_API void writeDotEnd(std::ostream& out);
 
+// Whether `link` of `from` is one that the verdict names: those are drawn thick.
+template <class Node>
+bool isNamed(RingVerdictOf<Node> const& verdict, Node const* from, RingLink link) {
+    if (verdict.fault == RingFault::none || verdict.fault == RingFault::headerItself) {
+        return false;
+    }
+    auto const is = [&](RingLinkOf<Node> const& named) {
+        return named.element == from && named.link == link;
+    };
+    return is(verdict.link) || (verdict.partnerInRing && is(verdict.partner));
+}
+
 // Draws the elements that the walk along `next` reaches, and every link of
-// each, for a ring whose first element is not null; `fault` is drawn thick.
-// `label(element)` is the box's text after the position.
+// each, for a ring whose first element is not null; the links the verdict
+// names are drawn thick. `label(element)` is the box's text after the
+// position.
 template <class Node, class Links, class Label>
 void drawElements(std::ostream& out, Ring<Node, Links> const& ring, Label const& label,
-                  Fault<Node> const& fault) {
+                  RingVerdictOf<Node> const& verdict, Words const& words) {
     std::size_t const count = reachCount(ring);
     std::vector<Node const*> elements;
     elements.reserve(count);
@@ -433,8 +753,10 @@ void drawElements(std::ostream& out, Ring<Node, Links> const& ring, Label const&
             << (text.empty() ? "" : "\\n") << dotLabel(text) << "\"];\n";
         e = ring.next(e);
     }
+    std::string const nextName = dotLabel(words.linkName(RingLink::next));
+    std::string const prevName = dotLabel(words.linkName(RingLink::prev));
     if (ring.header != nullptr) {
-        out << "  header -> e0 [label=\"next\"];\n";
+        out << "  header -> e0 [label=\"" << nextName << "\"];\n";
     }
     std::unordered_map<Node const*, std::string> outside;
     std::size_t nulls = 0;
@@ -443,7 +765,8 @@ void drawElements(std::ostream& out, Ring<Node, Links> const& ring, Label const&
     auto target = [&](Node const* to) -> std::string {
         if (to == nullptr) {
             std::string box = "null" + std::to_string(nulls++);
-            out << "  " << box << " [shape=plaintext, label=\"null\", fontcolor=red];\n";
+            out << "  " << box << " [shape=plaintext, label=\""
+                << (words.portuguese() ? "nulo" : "null") << "\", fontcolor=red];\n";
             return box;
         }
         if (to == ring.header) {
@@ -458,30 +781,29 @@ void drawElements(std::ostream& out, Ring<Node, Links> const& ring, Label const&
             return box->second;
         }
         std::string name = "outside" + std::to_string(outside.size());
-        out << "  " << name
-            << " [style=dashed, color=red, fontcolor=red, label=\"outside\\nthe ring\"];\n";
+        out << "  " << name << " [style=dashed, color=red, fontcolor=red, label=\""
+            << (words.portuguese() ? "fora\\ndo anel" : "outside\\nthe ring") << "\"];\n";
         outside.emplace(to, name);
         return name;
     };
     for (std::size_t i = 0; i < count; ++i) {
         Node const* const from = elements[i];
-        for (Link const link : {Link::next, Link::prev}) {
+        for (RingLink const link : {RingLink::next, RingLink::prev}) {
             Node const* const to = ring.follow(from, link);
-            Link const back = link == Link::next ? Link::prev : Link::next;
             // A link is sound when it ends at an element whose other link
             // comes back.
-            bool const sound = positions.count(to) != 0 && ring.follow(to, back) == from;
+            bool const sound = positions.count(to) != 0 && ring.follow(to, otherLink(link)) == from;
             std::string const head = target(to);
             out << "  e" << std::to_string(i) << " -> " << head;
-            if (link == Link::next) {
-                out << " [label=\"next\"";
+            if (link == RingLink::next) {
+                out << " [label=\"" << nextName << "\"";
             } else {
-                out << " [label=\"prev\", style=dashed, constraint=false";
+                out << " [label=\"" << prevName << "\", style=dashed, constraint=false";
             }
             if (!sound) {
                 out << ", color=red, fontcolor=red";
             }
-            if (fault.element == from && fault.link == link) {
+            if (isNamed(verdict, from, link)) {
                 out << ", penwidth=3";
             }
             out << "];\n";
@@ -489,25 +811,24 @@ void drawElements(std::ostream& out, Ring<Node, Links> const& ring, Label const&
     }
 }
 
-// Draws a ring whose first element is not null, the link that the message
-// for it names thick.
+// Draws a ring whose first element is not null, the links that its verdict
+// names thick.
 template <class Node, class Links, class Label>
-void drawRing(std::ostream& out, Ring<Node, Links> const& ring, Label const& label) {
-    Fault<Node> fault;
-    Stop<Node> const stop = walkAlongNext(ring);
-    if (stop.element != nullptr) {
-        explain(ring, stop, NoName(), fault);
-    }
-    drawElements(out, ring, label, fault);
+void drawRing(std::ostream& out, Ring<Node, Links> const& ring, Label const& label,
+              Words const& words) {
+    drawElements(out, ring, label, verdictOf(ring), words);
 }
 
 template <class Node, class Links, class Label>
-void writeRing(std::ostream& out, Ring<Node, Links> const& ring, Label const& label) {
+void writeRing(std::ostream& out, Ring<Node, Links> const& ring, Label const& label,
+               Words const& words) {
     writeDotStart(out, "ring");
     if (ring.first == nullptr) {
-        out << "  empty [shape=plaintext, label=\"first: null\\n(empty ring)\"];\n";
+        out << "  empty [shape=plaintext, label=\""
+            << (words.portuguese() ? "primeiro: nulo\\n(anel vazio)" : "first: null\\n(empty ring)")
+            << "\"];\n";
     } else {
-        drawRing(out, ring, label);
+        drawRing(out, ring, label, words);
     }
     writeDotEnd(out);
 }
@@ -523,31 +844,86 @@ bool writeFile(std::string const& path, Write const& write) {
     return !file.fail();
 }
 
+template <class Node>
+Ring<Node> ringOf(Node const* first, Node* Node::*next, Node* Node::*prev) {
+    return Ring<Node>{first, {next, prev}, nullptr};
+}
+
 }  // namespace detail
 
 template <class Node>
 std::string ringProblemOf(detail::NotDeduced<Node> const* first, Node* Node::*next,
                           Node* Node::*prev) {
-    return detail::problemOf(detail::Ring<Node>{first, {next, prev}, nullptr}, detail::NoName());
+    return ringProblemOf<Node>(first, next, prev, RingNames());
 }
 
 template <class Node, class Name>
 std::string ringProblemOf(detail::NotDeduced<Node> const* first, Node* Node::*next,
                           Node* Node::*prev, Name name) {
-    return detail::problemOf(detail::Ring<Node>{first, {next, prev}, nullptr},
-                             detail::InParentheses<Name>{name});
+    return detail::textOf(ringVerdictOf<Node>(first, next, prev),
+                          detail::wordsOf(Language::english, RingNames()),
+                          detail::InParentheses<Name>{name});
+}
+
+template <class Node>
+RingVerdictOf<Node> ringVerdictOf(detail::NotDeduced<Node> const* first, Node* Node::*next,
+                                  Node* Node::*prev) {
+    return detail::verdictOf(detail::ringOf<Node>(first, next, prev));
+}
+
+template <class Node>
+std::string verdictTextOf(RingVerdictOf<Node> const& verdict, RingNames const& names,
+                          Language language) {
+    return detail::textOf(verdict, detail::wordsOf(language, names), detail::NoName());
+}
+
+template <class Node, class Value>
+std::string verdictTextOf(RingVerdictOf<Node> const& verdict, RingNames const& names, Value value,
+                          Language language) {
+    detail::KeyAndValue<Value> const shown{names.key, value};
+    return detail::textOf(verdict, detail::wordsOf(language, names),
+                          detail::InParentheses<detail::KeyAndValue<Value>>{shown});
+}
+
+template <class Node>
+std::string ringProblemOf(detail::NotDeduced<Node> const* first, Node* Node::*next,
+                          Node* Node::*prev, RingNames const& names, Language language) {
+    return verdictTextOf(ringVerdictOf<Node>(first, next, prev), names, language);
+}
+
+template <class Node, class Value>
+std::string ringProblemOf(detail::NotDeduced<Node> const* first, Node* Node::*next,
+                          Node* Node::*prev, RingNames const& names, Value value,
+                          Language language) {
+    return verdictTextOf(ringVerdictOf<Node>(first, next, prev), names, value, language);
 }
 
 template <class Node, class Label>
 void writeDotOf(std::ostream& out, detail::NotDeduced<Node> const* first, Node* Node::*next,
                 Node* Node::*prev, Label label) {
-    detail::writeRing(out, detail::Ring<Node>{first, {next, prev}, nullptr}, label);
+    detail::writeRing(out, detail::ringOf<Node>(first, next, prev), label,
+                      detail::wordsOf(Language::english, RingNames()));
 }
 
 template <class Node>
 void writeDotOf(std::ostream& out, detail::NotDeduced<Node> const* first, Node* Node::*next,
                 Node* Node::*prev) {
-    detail::writeRing(out, detail::Ring<Node>{first, {next, prev}, nullptr}, detail::NoName());
+    writeDotOf<Node>(out, first, next, prev, RingNames());
+}
+
+template <class Node, class Label>
+void writeDotOf(std::ostream& out, detail::NotDeduced<Node> const* first, Node* Node::*next,
+                Node* Node::*prev, RingNames const& names, Label label, Language language) {
+    detail::writeRing(out, detail::ringOf<Node>(first, next, prev),
+                      detail::KeyAndValue<Label>{names.key, label},
+                      detail::wordsOf(language, names));
+}
+
+template <class Node>
+void writeDotOf(std::ostream& out, detail::NotDeduced<Node> const* first, Node* Node::*next,
+                Node* Node::*prev, RingNames const& names, Language language) {
+    detail::writeRing(out, detail::ringOf<Node>(first, next, prev), detail::NoName(),
+                      detail::wordsOf(language, names));
 }
 
 template <class Node, class Label>
@@ -562,6 +938,24 @@ bool writeDotFileOf(std::string const& path, detail::NotDeduced<Node> const* fir
                     Node* Node::*next, Node* Node::*prev) {
     return detail::writeFile(path,
                              [&](std::ostream& out) { writeDotOf<Node>(out, first, next, prev); });
+}
+
+template <class Node, class Label>
+bool writeDotFileOf(std::string const& path, detail::NotDeduced<Node> const* first,
+                    Node* Node::*next, Node* Node::*prev, RingNames const& names, Label label,
+                    Language language) {
+    return detail::writeFile(path, [&](std::ostream& out) {
+        writeDotOf<Node>(out, first, next, prev, names, label, language);
+    });
+}
+
+template <class Node>
+bool writeDotFileOf(std::string const& path, detail::NotDeduced<Node> const* first,
+                    Node* Node::*next, Node* Node::*prev, RingNames const& names,
+                    Language language) {
+    return detail::writeFile(path, [&](std::ostream& out) {
+        writeDotOf<Node>(out, first, next, prev, names, language);
+    });
 }
 
 }  // namespace listaduplaenc

@@ -16,7 +16,8 @@ namespace {
 
 // Keys 1 to 4; element 2's prev is made to point at element 0.
 constexpr char kProblem[] =
-    "element 2 \\(key 3\\): prev is element 0 \\(key 1\\), whose next is element 1 \\(key 2\\)";
+    "element 2 \\(key 3\\): prev is element 0 \\(key 1\\), but element 0's next is element 1 "
+    "\\(key 2\\)";
 
 struct OperationCase {
     char const* operation;

@@ -27,6 +27,8 @@
 namespace {
 
 using Keys = std::vector<int>;
+using listaduplaenc::Language;
+using listaduplaenc::RingNames;
 using listaduplaenc::ringProblem;
 using listaduplaenc::ringProblemOf;
 using listaduplaenc::writeDot;
@@ -98,12 +100,28 @@ std::string ValorName(No const& n) {
 
 // ---- The links a picture must show ------------------------------------------
 
+// The links that a message names, "e2 prev" or both ends of a disagreement,
+// "e1 next + e2 prev".
+std::set<std::string> NamedLinks(std::string const& thick) {
+    std::set<std::string> named;
+    for (std::size_t start = 0; !thick.empty();) {
+        std::size_t const plus = thick.find(" + ", start);
+        named.insert(thick.substr(start, plus - start));
+        if (plus == std::string::npos) {
+            break;
+        }
+        start = plus + 3;
+    }
+    return named;
+}
+
 // Each link as "tail -> head link", followed by " red" when its target does
-// not link back to it and " thick" when it is the link the message names.
+// not link back to it and " thick" when it is a link the message names.
 // Computed here from the links themselves, with a walk of the test's own.
 template <class Node>
 std::vector<std::string> LinksOf(Node const* first, Node* Node::*next, Node* Node::*prev,
                                  Node const* header, std::string const& thick) {
+    std::set<std::string> const named = NamedLinks(thick);
     std::vector<Node const*> reached;
     for (Node const* e = first; e != nullptr && e != header &&
                                 std::find(reached.begin(), reached.end(), e) == reached.end();
@@ -146,7 +164,7 @@ std::vector<std::string> LinksOf(Node const* first, Node* Node::*next, Node* Nod
             std::string const tail = "e" + std::to_string(i);
             std::string edge = tail + " -> " + nameOf(to) + " " + link;
             edge += linksBack ? "" : " red";
-            edge += thick == tail + " " + link ? " thick" : "";
+            edge += named.count(tail + " " + link) != 0 ? " thick" : "";
             links.push_back(edge);
         }
     }
@@ -206,7 +224,10 @@ struct Picture {
     std::vector<std::string> unread;
 };
 
-Picture ReadPicture(std::string const& dot) {
+// `next` and `prev` are the names the links are drawn with; the links read
+// back are called next and prev whatever their names.
+Picture ReadPicture(std::string const& dot, std::string const& next = "next",
+                    std::string const& prev = "prev") {
     std::set<std::string> const frame = {"  rankdir=LR;",
                                          "  node [shape=box, fontname=\"Helvetica\"];",
                                          "  edge [fontname=\"Helvetica\", fontsize=10];", "}"};
@@ -236,6 +257,7 @@ Picture ReadPicture(std::string const& dot) {
         // The attributes each kind of link has; anything else is shown.
         std::string link = attributes["label"];
         std::map<std::string, std::string> expected = {{"label", link}};
+        link = link == next ? "next" : link == prev ? "prev" : "unnamed " + link;
         if (link == "prev") {
             expected["style"] = "dashed";
             expected["constraint"] = "false";
@@ -263,6 +285,7 @@ Picture ReadPicture(std::string const& dot) {
 struct DotResult {
     int status = -1;
     std::string errors;
+    std::string output;
 };
 
 // Graphviz's dot as found when the tests were configured, or empty.
@@ -319,7 +342,44 @@ DotResult RunDot(std::string const& source) {
     DotResult result;
     result.status = std::system(command.c_str());
     result.errors = ReadFile(err);
+    result.output = ReadFile(out);
     return result;
+}
+
+// The label of each node as Graphviz drew it, from `dot -Tplain`: entities
+// read, the label as it stands between its quotes there (a line break as
+// `\n`, a quote as `\"`) when it is not one word.
+std::map<std::string, std::string> DrawnLabels(std::string const& plain) {
+    std::map<std::string, std::string> labels;
+    std::istringstream lines(plain);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string kind;
+        std::string name;
+        std::string number;
+        fields >> kind >> name;
+        if (kind != "node") {
+            continue;
+        }
+        for (int k = 0; k < 4; ++k) {
+            fields >> number;  // the position and the size
+        }
+        fields >> std::ws;
+        std::string label;
+        if (fields.peek() == '"') {
+            fields.get();
+            for (char c = '\0'; fields.get(c) && c != '"';) {
+                label += c;
+                if (c == '\\' && fields.get(c)) {
+                    label += c;
+                }
+            }
+        } else {
+            fields >> label;
+        }
+        labels[name] = label;
+    }
+    return labels;
 }
 
 // Graphviz, where it is installed, reads the picture without a word.
@@ -341,19 +401,50 @@ std::string DotOf(ListaEnc const& list) {
 // the named one thick, element boxes that show each element, a box of the
 // right kind for null and for nodes outside the ring, and DOT that Graphviz
 // reads without a word.
-void ExpectPictureOf(ListaEnc const& list, std::string const& thick) {
-    std::string const dot = DotOf(list);
+// The labels of a picture in each language.
+struct PictureWords {
+    char const* header;
+    char const* key;
+    char const* null;
+    char const* emptied;
+    char const* outside;
+    char const* neverFilled;
+};
+
+PictureWords WordsIn(Language language) {
+    if (language == Language::portuguese) {
+        return {"cabeça",         "chave",
+                "nulo",           "nulo\\n(esvaziada)",
+                "fora\\ndo anel", "head: nulo\\n(nunca preenchida)"};
+    }
+    return {"header",
+            "key",
+            "null",
+            "null\\n(emptied)",
+            "outside\\nthe ring",
+            "head: null\\n(never filled)"};
+}
+
+void ExpectPictureOf(ListaEnc const& list, std::string const& thick,
+                     Language language = Language::english) {
+    std::ostringstream out;
+    listaduplaenc::writeDot(out, list, language);
+    std::string const dot = out.str();
+    if (language == Language::english) {
+        EXPECT_EQ(dot, DotOf(list)) << "English is what writeDot draws by default";
+    }
+    PictureWords const words = WordsIn(language);
     Picture const picture = ReadPicture(dot);
     EXPECT_EQ(picture.links, LinksOfList(list, thick)) << dot;
     EXPECT_EQ(picture.unread, std::vector<std::string>()) << dot;
     EXPECT_EQ(dot.rfind("digraph ListaEnc {\n", 0), 0U);
     std::set<std::string> named;
     for (std::string const& link : picture.links) {
-        std::istringstream words(link);
+        std::istringstream linkWords(link);
         std::string tail;
         std::string arrow;
         std::string head;
-        words >> tail >> arrow >> head;
+        linkWords >> tail >> arrow >> head;
         named.insert(tail);
         named.insert(head);
     }
@@ -365,17 +456,17 @@ void ExpectPictureOf(ListaEnc const& list, std::string const& thick) {
             for (std::size_t k = 0; k < i; ++k) {
                 e = e->next;
             }
-            EXPECT_EQ(label, std::to_string(i) + "\\nkey " + std::to_string(e->key) + "\\n\\\"" +
-                                 e->info + "\\\"");
+            EXPECT_EQ(label, std::to_string(i) + "\\n" + words.key + " " + std::to_string(e->key) +
+                                 "\\n\\\"" + e->info + "\\\"");
         } else if (name.rfind("null", 0) == 0) {
-            EXPECT_EQ(label, name == "null" ? "null\\n(emptied)" : "null");
+            EXPECT_EQ(label, name == "null" ? words.emptied : words.null);
         } else if (name.rfind("outside", 0) == 0) {
-            EXPECT_EQ(label, "outside\\nthe ring");
+            EXPECT_EQ(label, words.outside);
         } else if (name == "head") {
-            EXPECT_EQ(label, "head: null\\n(never filled)");
+            EXPECT_EQ(label, words.neverFilled);
         } else {
             EXPECT_EQ(name, "header");
-            EXPECT_EQ(label, "header");
+            EXPECT_EQ(label, words.header);
         }
         EXPECT_TRUE(named.count(name) != 0 || name == "head") << "a node no link reaches";
     }
@@ -454,36 +545,38 @@ std::vector<BrokenCase> const& BrokenCases() {
         {"a prev points at an earlier element",
          {1, 2, 3, 4},
          [](BreakableList& b) { b.nodes[2]->prev = b.nodes[0]; },
-         "element 2 (key 3): prev is element 0 (key 1), whose next is element 1 (key 2)",
-         "e2 prev"},
+         "element 2 (key 3): prev is element 0 (key 1), but element 0's next is element 1 (key 2)",
+         "e2 prev + e0 next"},
         {"a prev points at a later element",
          {1, 2, 3, 4},
          [](BreakableList& b) { b.nodes[1]->prev = b.nodes[3]; },
-         "element 1 (key 2): prev is element 3 (key 4), whose next is element 0 (key 1)",
-         "e1 prev"},
+         "element 1 (key 2): prev is element 3 (key 4), but element 3's next is element 0 (key 1)",
+         "e1 prev + e3 next"},
         {"a next skips an element",
          {1, 2, 3, 4},
          [](BreakableList& b) { b.nodes[1]->next = b.nodes[3]; },
-         "element 1 (key 2): next is element 2 (key 4), whose prev is a node outside the ring",
-         "e1 next"},
+         "element 1 (key 2): next is element 2 (key 4), but element 2's prev is a node outside the "
+         "ring",
+         "e1 next + e2 prev"},
         {"a next leads into another ring",
          {1, 2, 3, 4},
          [](BreakableList& b) { b.nodes[1]->next = &b.outsider; },
-         "element 1 (key 2): next is element 2 (key 99), whose prev is element 2 (key 99)",
-         "e1 next"},
+         "element 1 (key 2): next is element 2 (key 99), but element 2's prev is element 2 (key "
+         "99)",
+         "e1 next + e2 prev"},
         {"the first element's prev is not the last",
          {1, 2, 3, 4},
          [](BreakableList& b) { b.nodes[0]->prev = b.nodes[1]; },
-         "element 0 (key 1): prev is element 1 (key 2), whose next is element 2 (key 3)",
-         "e0 prev"},
+         "element 0 (key 1): prev is element 1 (key 2), but element 1's next is element 2 (key 3)",
+         "e0 prev + e1 next"},
         {"the first element's prev is itself, and a later next is null",
          {1, 2, 3},
          [](BreakableList& b) {
              b.nodes[0]->prev = b.nodes[0];
              b.nodes[1]->next = nullptr;
          },
-         "element 0 (key 1): prev is element 0 (key 1), whose next is element 1 (key 2)",
-         "e0 prev"},
+         "element 0 (key 1): prev is element 0 (key 1), but element 0's next is element 1 (key 2)",
+         "e0 prev + e0 next"},
         {"the first element's prev is outside, and links back to it",
          {1, 2, 3, 4},
          [](BreakableList& b) {
@@ -491,8 +584,8 @@ std::vector<BrokenCase> const& BrokenCases() {
              b.nodes[0]->prev = &b.outsider;
          },
          "element 0 (key 1): prev is a node outside the ring, not the last element, element 3 "
-         "(key 4)",
-         "e0 prev"},
+         "(key 4), whose next is element 0",
+         "e0 prev + e3 next"},
         {"the last element's prev leaves the ring",
          {1, 2, 3, 4},
          [](BreakableList& b) { b.nodes[3]->prev = &b.outsider; },
@@ -520,8 +613,8 @@ std::vector<BrokenCase> const& BrokenCases() {
              b.nodes[0]->prev = b.nodes[1];
              b.nodes[2]->prev = b.nodes[0];
          },
-         "element 1 (key 2): next is element 2 (key 3), whose prev is element 0 (key 1)",
-         "e1 next"},
+         "element 1 (key 2): next is element 2 (key 3), but element 2's prev is element 0 (key 1)",
+         "e1 next + e2 prev"},
         {"two links null, the later one seen from element 0",
          {1, 2, 3, 4},
          [](BreakableList& b) {
@@ -539,6 +632,21 @@ std::vector<BrokenCase> const& BrokenCases() {
          "element 1 (key 2): prev is a node outside the ring, whose next is a node outside the "
          "ring",
          "e1 prev"},
+        // An element unlinked by hand with one link of the two around it
+        // left behind: the link set right and the one left pointing at the
+        // unlinked element disagree, and both are named.
+        {"an unlinked element is still the prev of the element after it",
+         {10, 20, 30},
+         [](BreakableList& b) { b.nodes[0]->next = b.nodes[2]; },
+         "element 0 (key 10): next is element 1 (key 30), but element 1's prev is a node outside "
+         "the ring",
+         "e0 next + e1 prev"},
+        {"an unlinked element is still the next of the element before it",
+         {10, 20, 30},
+         [](BreakableList& b) { b.nodes[2]->prev = b.nodes[0]; },
+         "element 2 (key 30): prev is element 0 (key 10), but element 0's next is element 1 (key "
+         "20)",
+         "e2 prev + e0 next"},
         {"a lone element's prev is another node",
          {1},
          [](BreakableList& b) { b.nodes[0]->prev = &b.outsider; },
@@ -553,8 +661,8 @@ std::vector<BrokenCase> const& BrokenCases() {
         {"two elements, the second its own prev",
          {1, 2},
          [](BreakableList& b) { b.nodes[1]->prev = b.nodes[1]; },
-         "element 1 (key 2): prev is element 1 (key 2), whose next is element 0 (key 1)",
-         "e1 prev"},
+         "element 1 (key 2): prev is element 1 (key 2), but element 1's next is element 0 (key 1)",
+         "e1 prev + e1 next"},
     };
     return cases;
 }
@@ -568,12 +676,140 @@ TEST(RingProblemTest, NamesTheFirstBrokenLinkAndWhereItPoints) {
     }
 }
 
-TEST(WriteDotTest, DrawsEveryLinkOfABrokenRingToItsRealTarget) {
+BrokenCase const& BrokenCaseNamed(std::string const& name) {
+    auto const& cases = BrokenCases();
+    auto const found = std::find_if(cases.begin(), cases.end(),
+                                    [&name](BrokenCase const& c) { return c.name == name; });
+    EXPECT_NE(found, cases.end()) << name;
+    return *found;
+}
+
+// Where `link` of `from` really points, as a verdict must say it.
+template <class Node>
+void ExpectTargetIsReal(listaduplaenc::RingLinkOf<Node> const& named, Node* Node::*next,
+                        Node* Node::*prev, std::vector<Node*> const& elements, Node const* header) {
+    using listaduplaenc::RingLink;
+    using listaduplaenc::RingPlace;
+    Node const* const to =
+        named.link == RingLink::next ? named.element->*next : named.element->*prev;
+    EXPECT_EQ(named.target.node, to);
+    auto const at = std::find(elements.begin(), elements.end(), to);
+    RingPlace const place = to == nullptr                   ? RingPlace::null
+                            : to == header && to != nullptr ? RingPlace::header
+                            : at != elements.end()          ? RingPlace::element
+                                                            : RingPlace::outside;
+    EXPECT_EQ(named.target.place, place);
+    if (place == RingPlace::element) {
+        EXPECT_EQ(named.target.position, std::size_t(at - elements.begin()));
+    }
+}
+
+// The elements along next from the first, each once, as the test sees them.
+std::vector<node*> Reached(ListaEnc const& list) {
+    std::vector<node*> reached;
+    for (node* e = list.head->next; e != nullptr && e != list.head &&
+                                    std::find(reached.begin(), reached.end(), e) == reached.end();
+         e = e->next) {
+        reached.push_back(e);
+    }
+    return reached;
+}
+
+// The verdict as data says what the message says: the links it names are
+// those drawn thick, each one's element sits at its position, its target is
+// where the link really points, and the partner of a disagreement is the
+// other link of the node the named link points at.
+TEST(RingVerdictTest, NamesTheSameLinksAsTheMessageAndThePicture) {
+    using listaduplaenc::RingFault;
+    using listaduplaenc::RingLink;
     for (BrokenCase const& c : BrokenCases()) {
         SCOPED_TRACE(c.name);
         BreakableList broken(c.keys);
         c.breakLinks(broken);
-        ExpectPictureOf(broken.list, c.thick);
+        listaduplaenc::RingVerdict const verdict = listaduplaenc::ringVerdict(broken.list);
+        EXPECT_FALSE(verdict.sound());
+        EXPECT_EQ(listaduplaenc::verdictText(verdict, Language::english), c.problem);
+        if (verdict.fault == RingFault::headerItself) {
+            EXPECT_EQ(verdict.link.element, broken.header);
+            EXPECT_EQ(std::string(c.thick), "header next");
+            continue;
+        }
+        std::vector<node*> const reached = Reached(broken.list);
+        auto const nameOf = [](listaduplaenc::RingLinkOf<node> const& named) {
+            return "e" + std::to_string(named.position) +
+                   (named.link == RingLink::next ? " next" : " prev");
+        };
+        std::set<std::string> named = {nameOf(verdict.link)};
+        ASSERT_LT(verdict.link.position, reached.size());
+        EXPECT_EQ(verdict.link.element, reached[verdict.link.position]);
+        ExpectTargetIsReal<node>(verdict.link, &node::next, &node::prev, reached, broken.header);
+        if (verdict.fault == RingFault::disagrees) {
+            EXPECT_EQ(verdict.partner.element, verdict.link.target.node);
+            EXPECT_NE(verdict.partner.link, verdict.link.link);
+            EXPECT_NE(verdict.partner.target.node, verdict.link.element);
+        }
+        if (verdict.fault == RingFault::disagrees || verdict.fault == RingFault::notTheLast) {
+            ExpectTargetIsReal<node>(verdict.partner, &node::next, &node::prev, reached,
+                                     broken.header);
+        }
+        if (verdict.partnerInRing) {
+            ASSERT_LT(verdict.partner.position, reached.size());
+            EXPECT_EQ(verdict.partner.element, reached[verdict.partner.position]);
+            named.insert(nameOf(verdict.partner));
+        }
+        EXPECT_EQ(named, NamedLinks(c.thick));
+    }
+}
+
+// Each kind of fault and each way of naming a target, in Portuguese.
+TEST(RingProblemTest, SaysTheSameInPortuguese) {
+    struct Case {
+        char const* brokenCase;  // the name of one of BrokenCases()
+        char const* texto;
+    };
+    Case const cases[] = {
+        {"the header's next is the header", "o next da cabeça é a própria cabeça"},
+        {"a next is null", "elemento 2 (chave 3): o next é nulo"},
+        {"the first element's prev is the header", "elemento 0 (chave 1): o prev é a cabeça"},
+        {"the walk along next loops back without the first element",
+         "elemento 3 (chave 4): o next é o elemento 1 (chave 2), um elemento anterior, então, "
+         "seguindo o next, nunca se volta ao elemento 0"},
+        {"an element is its own next",
+         "elemento 2 (chave 3): o next é o próprio elemento 2 (chave 3), então, seguindo o next, "
+         "nunca se volta ao elemento 0"},
+        {"an unlinked element is still the prev of the element after it",
+         "elemento 0 (chave 10): o next é o elemento 1 (chave 30), mas o prev do elemento 1 é um "
+         "nó fora do anel"},
+        {"a prev points at an earlier element",
+         "elemento 2 (chave 3): o prev é o elemento 0 (chave 1), mas o next do elemento 0 é o "
+         "elemento 1 (chave 2)"},
+        {"the last element's prev leaves the ring",
+         "elemento 3 (chave 4): o prev é um nó fora do anel, cujo next é um nó fora do anel"},
+        {"the first element's prev is outside, and links back to it",
+         "elemento 0 (chave 1): o prev é um nó fora do anel, não o último elemento, o elemento 3 "
+         "(chave 4), cujo next é o elemento 0"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.brokenCase);
+        BrokenCase const& broken = BrokenCaseNamed(c.brokenCase);
+        BreakableList list(broken.keys);
+        broken.breakLinks(list);
+        EXPECT_EQ(ringProblem(list.list, Language::portuguese), c.texto);
+        EXPECT_EQ(ringProblem(list.list, Language::english), broken.problem);
+        EXPECT_EQ(
+            listaduplaenc::verdictText(listaduplaenc::ringVerdict(list.list), Language::portuguese),
+            c.texto);
+    }
+}
+
+TEST(WriteDotTest, DrawsEveryLinkOfABrokenRingToItsRealTarget) {
+    for (BrokenCase const& c : BrokenCases()) {
+        SCOPED_TRACE(c.name);
+        for (Language const language : {Language::english, Language::portuguese}) {
+            BreakableList broken(c.keys);
+            c.breakLinks(broken);
+            ExpectPictureOf(broken.list, c.thick, language);
+        }
     }
 }
 
@@ -664,6 +900,18 @@ TEST(RingProblemTest, FindsNothingWrongWithASoundList) {
     }
 }
 
+TEST(RingVerdictTest, ASoundListHasASoundVerdictAndNoWords) {
+    for (SoundCase const& c : SoundCases()) {
+        SCOPED_TRACE(c.name);
+        ListaEnc list;
+        c.reach(list);
+        listaduplaenc::RingVerdict const verdict = listaduplaenc::ringVerdict(list);
+        EXPECT_TRUE(verdict.sound());
+        EXPECT_EQ(listaduplaenc::verdictText(verdict, Language::portuguese), "");
+        EXPECT_EQ(ringProblem(list, Language::portuguese), "");
+    }
+}
+
 // Checking a sound ring allocates nothing, so that it costs no more than a
 // walk and can run before every operation of a checked build.
 using InspectAllocationTest = AllocationTest;
@@ -675,6 +923,8 @@ TEST_F(InspectAllocationTest, RingProblemAllocatesNothingOnASoundList) {
         c.reach(list);
         alloc::Scope scope;
         EXPECT_EQ(ringProblem(list), "");
+        EXPECT_EQ(ringProblem(list, Language::portuguese), "");
+        EXPECT_TRUE(listaduplaenc::ringVerdict(list).sound());
         EXPECT_EQ(scope.allocations(), 0);
     }
 }
@@ -692,9 +942,11 @@ TEST(RingProblemTest, FindsNothingWrongAfterLimparNorWithTheDetachedElementsGone
 TEST(WriteDotTest, DrawsEverySoundStateWithEachLinkOnceAndNoneRed) {
     for (SoundCase const& c : SoundCases()) {
         SCOPED_TRACE(c.name);
-        ListaEnc list;
-        c.reach(list);
-        ExpectPictureOf(list, "");
+        for (Language const language : {Language::english, Language::portuguese}) {
+            ListaEnc list;
+            c.reach(list);
+            ExpectPictureOf(list, "", language);
+        }
     }
 }
 
@@ -729,8 +981,8 @@ TEST(RingProblemTest, AnswersInLinearTimeForLongRings) {
 
     nodes[kLength - 10]->prev = nodes[kLength - 2];
     EXPECT_EQ(ringProblem(list),
-              "element 99990 (key 99990): prev is element 99998 (key 99998), whose next is "
-              "element 99999 (key 99999)");
+              "element 99990 (key 99990): prev is element 99998 (key 99998), but element 99998's "
+              "next is element 99999 (key 99999)");
     nodes[kLength - 10]->prev = nodes[kLength - 11];
 }
 
@@ -765,9 +1017,10 @@ TEST(RingProblemOfTest, ChecksAStructWithItsOwnMemberNames) {
         {"a prev points at another element",
          {10, 20, 30, 40},
          [](OwnRing& r) { r.nodes[2].ant = r.nodes.data(); },
-         "element 2: prev is element 0, whose next is element 1",
-         "element 2 (valor 30): prev is element 0 (valor 10), whose next is element 1 (valor 20)",
-         "e2 prev"},
+         "element 2: prev is element 0, but element 0's next is element 1",
+         "element 2 (valor 30): prev is element 0 (valor 10), but element 0's next is element 1 "
+         "(valor 20)",
+         "e2 prev + e0 next"},
         {"the walk loops back",
          {10, 20, 30, 40},
          [](OwnRing& r) { r.nodes[3].prox = &r.nodes[1]; },
@@ -809,6 +1062,126 @@ TEST(RingProblemOfTest, ChecksAStructWithItsOwnMemberNames) {
     }
 }
 
+// With its member names given, a ring of one's own is worded with them in
+// both languages, and its picture draws its links under them.
+TEST(RingProblemOfTest, UsesTheMemberNamesGivenInEitherLanguage) {
+    struct Case {
+        char const* name;
+        Keys values;
+        std::function<void(OwnRing&)> breakLinks;
+        char const* english;
+        char const* portugues;
+        char const* thick;
+    };
+    Case const cases[] = {
+        {"sound", {10, 20, 30}, [](OwnRing&) {}, "", "", ""},
+        {"a prev is null",
+         {10, 20, 30, 40},
+         [](OwnRing& r) { r.nodes[2].ant = nullptr; },
+         "element 2 (valor 30): ant is null",
+         "elemento 2 (valor 30): o ant é nulo",
+         "e2 prev"},
+        {"an unlinked element is still the prev of the element after it",
+         {10, 20, 30},
+         [](OwnRing& r) { r.nodes[0].prox = &r.nodes[2]; },
+         "element 0 (valor 10): prox is element 1 (valor 30), but element 1's ant is a node "
+         "outside the ring",
+         "elemento 0 (valor 10): o prox é o elemento 1 (valor 30), mas o ant do elemento 1 é um "
+         "nó fora do anel",
+         "e0 next + e1 prev"},
+        {"the walk loops back",
+         {10, 20, 30, 40},
+         [](OwnRing& r) { r.nodes[3].prox = &r.nodes[1]; },
+         "element 3 (valor 40): prox is element 1 (valor 20), an earlier element, so the walk "
+         "along prox never comes back to element 0",
+         "elemento 3 (valor 40): o prox é o elemento 1 (valor 20), um elemento anterior, então, "
+         "seguindo o prox, nunca se volta ao elemento 0",
+         "e3 next"},
+        {"a prev leaves the ring",
+         {10, 20, 30},
+         [](OwnRing& r) { r.nodes[1].ant = &r.outsider; },
+         "element 1 (valor 20): ant is a node outside the ring, whose prox is a node outside the "
+         "ring",
+         "elemento 1 (valor 20): o ant é um nó fora do anel, cujo prox é um nó fora do anel",
+         "e1 prev"},
+        {"the first element's prev is outside, and links back to it",
+         {10, 20, 30},
+         [](OwnRing& r) {
+             r.outsider.prox = r.nodes.data();
+             r.nodes[0].ant = &r.outsider;
+         },
+         "element 0 (valor 10): ant is a node outside the ring, not the last element, element 2 "
+         "(valor 30), whose prox is element 0",
+         "elemento 0 (valor 10): o ant é um nó fora do anel, não o último elemento, o elemento 2 "
+         "(valor 30), cujo prox é o elemento 0",
+         "e0 prev + e2 next"},
+    };
+    RingNames const names = {"prox", "ant", "valor"};
+    auto const valor = [](No const& n) { return std::to_string(n.valor); };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        OwnRing ring(c.values);
+        c.breakLinks(ring);
+        No const* first = ring.first();
+        EXPECT_EQ(ringProblemOf(first, &No::prox, &No::ant, names, valor), c.english);
+        EXPECT_EQ(ringProblemOf(first, &No::prox, &No::ant, names, valor, Language::portuguese),
+                  c.portugues);
+        auto const verdict = listaduplaenc::ringVerdictOf(first, &No::prox, &No::ant);
+        EXPECT_EQ(listaduplaenc::verdictTextOf(verdict, names, valor, Language::portuguese),
+                  c.portugues);
+        // Without the key's name the value stands alone; without a value,
+        // the position does.
+        std::string const bare = ringProblemOf(first, &No::prox, &No::ant, {"prox", "ant"});
+        EXPECT_EQ(bare.find("valor"), std::string::npos);
+        EXPECT_EQ(bare.empty(), std::string(c.english).empty());
+        EXPECT_EQ(ringProblemOf(first, &No::prox, &No::ant, {"prox", "ant"}, valor).find("valor"),
+                  std::string::npos);
+
+        for (Language const language : {Language::english, Language::portuguese}) {
+            std::ostringstream out;
+            writeDotOf(out, first, &No::prox, &No::ant, names, valor, language);
+            Picture const picture = ReadPicture(out.str(), "prox", "ant");
+            EXPECT_EQ(picture.links, LinksOf<No>(first, &No::prox, &No::ant, nullptr, c.thick));
+            EXPECT_EQ(picture.unread, std::vector<std::string>());
+            for (auto const& [name, label] : picture.labels) {
+                if (name[0] == 'e') {
+                    std::size_t const i = std::stoul(name.substr(1));
+                    No const* e = first;
+                    for (std::size_t k = 0; k < i; ++k) {
+                        e = e->prox;
+                    }
+                    EXPECT_EQ(label, std::to_string(i) + "\\nvalor " + std::to_string(e->valor));
+                } else if (name.rfind("outside", 0) == 0) {
+                    EXPECT_EQ(label, language == Language::portuguese ? "fora\\ndo anel"
+                                                                      : "outside\\nthe ring");
+                }
+            }
+            ExpectGraphvizReads(out.str());
+        }
+    }
+}
+
+TEST(RingProblemOfTest, TheBareNamesShowThePositionOrTheValueAlone) {
+    OwnRing ring({10, 20, 30});
+    ring.nodes[1].prox = nullptr;
+    auto const valor = [](No const& n) { return std::to_string(n.valor); };
+    EXPECT_EQ(ringProblemOf(ring.first(), &No::prox, &No::ant, {"prox", "ant"}),
+              "element 1: prox is null");
+    EXPECT_EQ(ringProblemOf(ring.first(), &No::prox, &No::ant, {"prox", "ant"}, valor),
+              "element 1 (20): prox is null");
+    EXPECT_EQ(ringProblemOf(ring.first(), &No::prox, &No::ant, RingNames(), Language::portuguese),
+              "elemento 1: o next é nulo");
+    std::ostringstream out;
+    writeDotOf(out, ring.first(), &No::prox, &No::ant, RingNames(), Language::portuguese);
+    Picture const picture = ReadPicture(out.str());
+    EXPECT_EQ(picture.labels.at("e0"), "0");
+    EXPECT_EQ(picture.labels.at("null0"), "nulo");
+    std::ostringstream empty;
+    writeDotOf(empty, nullptr, &No::prox, &No::ant, RingNames(), Language::portuguese);
+    EXPECT_EQ(ReadPicture(empty.str()).labels,
+              (std::map<std::string, std::string>{{"empty", "primeiro: nulo\\n(anel vazio)"}}));
+}
+
 TEST(RingProblemOfTest, AnEmptyRingIsSoundAndDrawsAsSuch) {
     EXPECT_EQ(ringProblemOf(nullptr, &No::prox, &No::ant), "");
     std::ostringstream out;
@@ -826,8 +1199,13 @@ TEST_F(InspectAllocationTest, RingProblemOfAllocatesNothingOnASoundRingAndNamesN
         ++names;
         return std::to_string(n.valor);
     };
+    RingNames const given = {"prox", "ant", "valor"};
     alloc::Scope scope;
     EXPECT_EQ(ringProblemOf(ring.first(), &No::prox, &No::ant, counting), "");
+    EXPECT_EQ(
+        ringProblemOf(ring.first(), &No::prox, &No::ant, given, counting, Language::portuguese),
+        "");
+    EXPECT_TRUE(listaduplaenc::ringVerdictOf(ring.first(), &No::prox, &No::ant).sound());
     EXPECT_EQ(scope.allocations(), 0);
     EXPECT_EQ(names, 0);
 }
@@ -846,6 +1224,7 @@ TEST(WriteDotOfTest, ALabelMayHoldLinesQuotesAndAnyByte) {
         {"overlong \xe0\x80\xaf", R"(overlong \\340\\200\\257)"},
         {"cut short \xe2\x82", R"(cut short \\342\\202)"},
         {"broken \xe2\x28\xa1", R"(broken \\342(\\241)"},
+        {"&amp; &#38;", "&amp;amp; &amp;#38;"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -946,6 +1325,33 @@ TEST(WriteDotTest, NoTwoTextsDrawAlike) {
     }
 }
 
+// Graphviz reads entities in labels, `&amp;` and `&#38;` as `&`: each of
+// these texts is drawn as it is, and so none draws like another.
+TEST(WriteDotTest, GraphvizDrawsEveryAmpersandAsItIs) {
+    if (!HaveDot()) {
+        GTEST_SKIP() << "Graphviz's dot is not installed";
+    }
+    std::vector<std::string> const texts = {"&",    "&amp;",  "&#38;", "&#x26;",
+                                            "&lt;", "a & b;", "&&",    "&amp;amp;"};
+    std::set<std::string> drawn;
+    for (std::string const& text : texts) {
+        SCOPED_TRACE(text);
+        ListaEnc list;
+        list.inserir(7, text);
+        DotResult const read = RunDot(DotOf(list));
+        ASSERT_EQ(read.status, 0) << read.errors;
+        std::string const label = DrawnLabels(read.output)["e0"];
+        EXPECT_EQ(label, "0\\nkey 7\\n\\\"" + text + "\\\"");
+        EXPECT_TRUE(drawn.insert(label).second) << "drawn like another text";
+
+        OwnRing ring({1});
+        std::ostringstream own;
+        writeDotOf(own, ring.first(), &No::prox, &No::ant, [&text](No const&) { return text; });
+        DotResult const ownRead = RunDot(own.str());
+        EXPECT_EQ(DrawnLabels(ownRead.output)["e0"], "0\\n" + text);
+    }
+}
+
 TEST(WriteDotTest, OutputIsTheSameWhateverTheStreamsFormat) {
     ListaEnc list;
     AppendKeys(list, {255, 1000, -7});
@@ -978,6 +1384,23 @@ TEST(WriteDotFileTest, WritesThePictureToItsOwnFile) {
     writeDotOf(expected, ring.first(), &No::prox, &No::ant, ValorName);
     EXPECT_EQ(ReadFile(own), expected.str());
     EXPECT_TRUE(listaduplaenc::writeDotFileOf(own, ring.first(), &No::prox, &No::ant));
+
+    // In Portuguese, and with a ring's own member names.
+    EXPECT_TRUE(listaduplaenc::writeDotFile(path, broken.list, Language::portuguese));
+    std::ostringstream portugues;
+    listaduplaenc::writeDot(portugues, broken.list, Language::portuguese);
+    EXPECT_EQ(ReadFile(path), portugues.str());
+    RingNames const names = {"prox", "ant", "valor"};
+    auto const valor = [](No const& n) { return std::to_string(n.valor); };
+    EXPECT_TRUE(listaduplaenc::writeDotFileOf(own, ring.first(), &No::prox, &No::ant, names, valor,
+                                              Language::portuguese));
+    std::ostringstream named;
+    writeDotOf(named, ring.first(), &No::prox, &No::ant, names, valor, Language::portuguese);
+    EXPECT_EQ(ReadFile(own), named.str());
+    EXPECT_TRUE(listaduplaenc::writeDotFileOf(own, ring.first(), &No::prox, &No::ant, names));
+    std::ostringstream bare;
+    writeDotOf(bare, ring.first(), &No::prox, &No::ant, names);
+    EXPECT_EQ(ReadFile(own), bare.str());
 }
 
 // Writing can fail after the file was opened: the picture is only known to
@@ -991,6 +1414,9 @@ TEST(WriteDotFileTest, SaysWhenTheDiskIsFull) {
     EXPECT_FALSE(listaduplaenc::writeDotFile("/dev/full", list));
     OwnRing ring({1});
     EXPECT_FALSE(listaduplaenc::writeDotFileOf("/dev/full", ring.first(), &No::prox, &No::ant));
+    EXPECT_FALSE(listaduplaenc::writeDotFile("/dev/full", list, Language::portuguese));
+    EXPECT_FALSE(listaduplaenc::writeDotFileOf("/dev/full", ring.first(), &No::prox, &No::ant,
+                                               RingNames(), Language::portuguese));
 }
 
 TEST(WriteDotFileTest, SaysWhenTheFileCannotBeWritten) {

@@ -153,8 +153,9 @@ TEST(ExplorerTest, ABrokenRingRefusesEveryWalkButCanBeMendedOrEmptied) {
     session.runAll(
         {"inserir 1 um", "inserir 2 dois", "inserir 3 tres", "inserir 4 quatro", "ligar 2 prev 0"});
     std::string const problem = listaduplaenc::ringProblem(session.explorer().list());
-    ASSERT_EQ(problem,
-              "element 2 (key 3): prev is element 0 (key 1), whose next is element 1 (key 2)");
+    ASSERT_EQ(
+        problem,
+        "element 2 (key 3): prev is element 0 (key 1), but element 0's next is element 1 (key 2)");
     for (char const* line : {"inserir 5 cinco", "remover 3", "removerinfo um", "pop", "busca 1",
                              "buscainfo um", "getnth 0", "tamanho", "exibirlista", "exibirinfo"}) {
         SCOPED_TRACE(line);

@@ -40,7 +40,7 @@ wait_for 'prev: [2] 30 "trinta" => [1] 20 "vinte" -> [0] 10 "dez" => [2]'
 type_line "remover 20"
 wait_for 'desligado: 20 "vinte", next -> [1], prev -> [0]'
 type_line "ligar 1 prev 1"
-wait_for "anel quebrado: element 1 (key 30): prev is element 1 (key 30), whose next is element 0 (key 10)"
+wait_for "anel quebrado: element 1 (key 30): prev is element 1 (key 30), but element 1's next is element 0 (key 10)"
 type_line "tamanho"
 wait_for "exploraduplaenc: tamanho recusado, o anel esta quebrado"
 type_line "ligar 1 prev 0"
