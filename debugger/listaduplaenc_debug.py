@@ -9,70 +9,160 @@
 # bounded: it ends at a node it has reached before, at a link to null, to the
 # header node or to memory that cannot be read, and after `limit` elements
 # (10000 unless set: `set listaduplaenc-limit N` in gdb, `listaduplaenc-limit
-# N` in lldb).
+# N` in lldb). The words are English unless set otherwise (`set
+# listaduplaenc-language portuguese` in gdb, `listaduplaenc-language
+# portuguese` in lldb).
 #
 # The checker and the drawing below give, for the same links, the same words
-# as the library's ringProblem/ringProblemOf and the same DOT as its
-# writeDot/writeDotOf; tests/debugger/differential.py keeps them in step.
-# What only a debugger meets, a link to memory that cannot be read, has
-# words of its own in the same table.
+# as the library's ringProblem/ringProblemOf (with a ring's own member names,
+# as RingNames gives them) and the same DOT as its writeDot/writeDotOf, in
+# either language; tests/debugger/differential.py keeps them in step. What
+# only a debugger meets, a link to memory that cannot be read, has words of
+# its own in the same table.
 
 import shlex
 import struct
+import sys
 
 DEFAULT_LIMIT = 10000
+UNLIMITED = sys.maxsize
 
 # ---- Words ------------------------------------------------------------------
-# Every text a verdict is made of. The library says the ones marked "library"
-# in the same words; the others are the debugger's own.
+# Every text a verdict, a picture, a summary or a line of `anel` is made of,
+# in English (the library's default) and in Portuguese. The ones marked
+# "library" are the library's own words (ringProblem, verdictText, writeDot);
+# the others only a debugger says. {next} and {prev} are the link names
+# (`next` and `prev`, or a ring's own member names).
 WORDS = {
-    # library: ringProblem and ringProblemOf
-    "element": "element {position}{name}",
-    "subject": "element {position}{name}: ",
-    "null": "null",
-    "header": "the header node",
-    "outside": "a node outside the ring",
-    "is": "{link} is {target}",
-    "whose": "{link} is {target}, whose {other} is {back}",
-    "not last": "prev is {target}, not the last element, {last}",
-    "leads back": "next is {target}{how}, so the walk along next never comes back to element 0",
-    "itself": " itself",
-    "earlier": ", an earlier element",
-    "header itself": "the header node's next is the header node itself",
-    # the debugger's own
-    "unreadable": "unreadable memory at {address}",
-    "head unreadable": "head is unreadable memory at {address}",
-    "first unreadable": "the first element is unreadable memory at {address}",
-    "header next unreadable": "the header node's next is unreadable memory at {address}",
-    "limit": "not checked: more than {limit} elements along next (the limit; raise it with {how})",
-    "past limit": "a node past the limit at {address}",
-    "sound": "sound",
-    "never filled": "never filled (head is null)",
-    "emptied": "emptied (the header node's next is null)",
+    "en": {
+        # library: verdicts
+        "element": "element {position}{name}",
+        "subject": "element {position}{name}: {link} is ",
+        "null": "null",
+        "header": "the header node",
+        "outside": "a node outside the ring",
+        "element target": "element {position}{name}",
+        "itself": "{target} itself",
+        "earlier": "{target}, an earlier element",
+        "leads back": "{subject}{how}, so the walk along {next} never comes back to element 0",
+        "whose": "{subject}{target}, whose {other} is {back}",
+        "but": "{subject}{target}, but element {position}'s {other} is {back}",
+        "not last": "{subject}{target}, not the last element, {last}, whose {next} is element 0",
+        "header itself": "the header node's {next} is the header node itself",
+        "key": "key",
+        # library: pictures
+        "dot header": "header",
+        "dot null": "null",
+        "dot outside": "outside\\nthe ring",
+        "dot never filled": "head: null\\n(never filled)",
+        "dot emptied": "null\\n(emptied)",
+        "dot empty ring": "first: null\\n(empty ring)",
+        # the debugger's own
+        "unreadable": "unreadable memory at {address}",
+        "head unreadable": "head is unreadable memory at {address}",
+        "first unreadable": "the first element is unreadable memory at {address}",
+        "header next unreadable": "the header node's {next} is unreadable memory at {address}",
+        "dot unreadable": "unreadable\\n{address}",
+        "limit": "not checked: more than {limit} elements along next"
+        " (the limit; raise it with {how})",
+        "past limit": "a node past the limit at {address}",
+        "sound": "sound",
+        "summary never filled": "ListaEnc never filled",
+        "summary emptied": "ListaEnc emptied",
+        "summary sound": "ListaEnc of {count} element{s}",
+        "summary broken": "ListaEnc, broken ring ({count} element{s} reached along next)",
+        "summary unreadable": "ListaEnc, head at unreadable memory",
+        "summary limit": "ListaEnc of more than {limit} elements",
+        "plural": "s",
+        "verdict line": "ring: {verdict}",
+        "element line": "{element} at {address}: {next} {to_next}, {prev} {to_prev}",
+        "broken link": "{target} (does not link back)",
+        "outside at": "a node outside the ring at {address}",
+        "local is": "{link} is {target}",
+        "local whose": "{link} is {target}, whose {other} is {back}",
+        "dot written": "DOT written to {path}",
+        "dot failed": "cannot write {path}",
+        "usage": "usage: anel LIST [dot FILE]  |  anel FIRST NEXT PREV [FIELD...] [dot FILE]",
+    },
+    "pt": {
+        "element": "elemento {position}{name}",
+        "subject": "elemento {position}{name}: o {link} é ",
+        "null": "nulo",
+        "header": "a cabeça",
+        "outside": "um nó fora do anel",
+        "element target": "o elemento {position}{name}",
+        "itself": "o próprio elemento {position}{name}",
+        "earlier": "{target}, um elemento anterior",
+        "leads back": "{subject}{how}, então, seguindo o {next}, nunca se volta ao elemento 0",
+        "whose": "{subject}{target}, cujo {other} é {back}",
+        "but": "{subject}{target}, mas o {other} do elemento {position} é {back}",
+        "not last": "{subject}{target}, não o último elemento, o {last},"
+        " cujo {next} é o elemento 0",
+        "header itself": "o {next} da cabeça é a própria cabeça",
+        "key": "chave",
+        "dot header": "cabeça",
+        "dot null": "nulo",
+        "dot outside": "fora\\ndo anel",
+        "dot never filled": "head: nulo\\n(nunca preenchida)",
+        "dot emptied": "nulo\\n(esvaziada)",
+        "dot empty ring": "primeiro: nulo\\n(anel vazio)",
+        "unreadable": "memória ilegível em {address}",
+        "head unreadable": "a head é memória ilegível em {address}",
+        "first unreadable": "o primeiro elemento é memória ilegível em {address}",
+        "header next unreadable": "o {next} da cabeça é memória ilegível em {address}",
+        "dot unreadable": "ilegível\\n{address}",
+        "limit": "não verificado: mais de {limit} elementos seguindo o next"
+        " (o limite; aumente-o com {how})",
+        "past limit": "um nó depois do limite em {address}",
+        "sound": "certo",
+        "summary never filled": "ListaEnc nunca preenchida",
+        "summary emptied": "ListaEnc esvaziada",
+        "summary sound": "ListaEnc de {count} elemento{s}",
+        "summary broken": "ListaEnc, anel quebrado"
+        " ({count} elemento{s} alcançado{s} seguindo o next)",
+        "summary unreadable": "ListaEnc, head em memória ilegível",
+        "summary limit": "ListaEnc de mais de {limit} elementos",
+        "plural": "s",
+        "verdict line": "anel: {verdict}",
+        "element line": "{element} em {address}: {next} {to_next}, {prev} {to_prev}",
+        "broken link": "{target} (não volta)",
+        "outside at": "um nó fora do anel em {address}",
+        "local is": "o {link} é {target}",
+        "local whose": "o {link} é {target}, cujo {other} é {back}",
+        "dot written": "DOT escrito em {path}",
+        "dot failed": "não foi possível escrever {path}",
+        "usage": "uso: anel LISTA [dot ARQUIVO]"
+        "  |  anel PRIMEIRO PROX ANT [CAMPO...] [dot ARQUIVO]",
+    },
 }
 
-# The summaries and the lines of `anel`.
-SHOWN = {
-    "summary never filled": "ListaEnc never filled",
-    "summary emptied": "ListaEnc emptied",
-    "summary sound": "ListaEnc of {count} element{s}",
-    "summary broken": "ListaEnc, broken ring ({count} element{s} reached along next)",
-    "summary unreadable": "ListaEnc, head at unreadable memory",
-    "summary limit": "ListaEnc of more than {limit} elements",
-    "verdict line": "ring: {verdict}",
-    "element line": "{element} at {address}: next {next}, prev {prev}",
-    "broken link": "{target} (does not link back)",
-    "outside at": "a node outside the ring at {address}",
-    "dot written": "DOT written to {path}",
-    "dot failed": "cannot write {path}",
-    "usage": "usage: anel LIST [dot FILE]  |  anel FIRST NEXT PREV [FIELD...] [dot FILE]",
-}
-
+LANGUAGES = {"english": "en", "portuguese": "pt"}
 NEXT, PREV = "next", "prev"
+
+
+def other_link(link):
+    return PREV if link == NEXT else NEXT
 
 
 def hex_address(address):
     return "0x%x" % address
+
+
+class Words:
+    """The words of one language, with a ring's two link names."""
+
+    def __init__(self, language="en", next_name="next", prev_name="prev"):
+        self.table = WORDS[language]
+        self.names = {NEXT: next_name, PREV: prev_name}
+
+    def __getitem__(self, key):
+        return self.table[key]
+
+    def say(self, key, **values):
+        return self.table[key].format(next=self.names[NEXT], prev=self.names[PREV], **values)
+
+    def link(self, link):
+        return self.names[link]
 
 
 class LimitReached(Exception):
@@ -119,6 +209,8 @@ class Ring:
         return self._links(e) is not None
 
     def is_end(self, e):
+        """Null, the header node, or memory that cannot be read: the walk
+        along next stops at each."""
         return e == 0 or e == self.header or not self.readable(e)
 
     def position(self, e):
@@ -142,98 +234,202 @@ def walk_along_next(ring):
         e, i = following, i + 1
 
 
-class Explanation:
-    """The one line that names the first broken link, and that link."""
+# Where a link points, and the kinds of fault, as the library names them; a
+# link to memory that cannot be read is the debugger's own.
+NULL, HEADER, ELEMENT, OUTSIDE, UNREADABLE = "null", "header", "element", "outside", "unreadable"
+HEADER_ITSELF, ENDS_AT, LEADS_BACK, DISAGREES, NOT_THE_LAST = (
+    "header itself",
+    "ends at",
+    "leads back",
+    "disagrees",
+    "not the last",
+)
 
-    def __init__(self, ring, name):
-        self.ring = ring
-        self.name = name  # address -> text after a position, e.g. " (key 5)"
-        self.fault = None  # (element, link)
 
-    def named(self, e, i, link):
-        self.fault = (e, link)
-        return WORDS["subject"].format(position=i, name=self.name(e))
+class Target:
+    def __init__(self, place, position=0, node=0):
+        self.place, self.position, self.node = place, position, node
 
-    def describe(self, target):
-        ring = self.ring
-        if target == 0:
-            return WORDS["null"]
-        if target == ring.header:
-            return WORDS["header"]
-        j = ring.position(target)
-        if j < ring.count:
-            return WORDS["element"].format(position=j, name=self.name(target))
-        if not ring.readable(target):
-            return WORDS["unreadable"].format(address=hex_address(target))
-        return WORDS["outside"]
 
-    def link_is(self, link, target):
-        return WORDS["is"].format(link=link, target=self.describe(target))
+class Link:
+    """One link: the node whose link it is, its position, which link, and
+    where it points."""
 
-    def whose(self, link, target, back):
-        other = PREV if link == NEXT else NEXT
-        return WORDS["whose"].format(
-            link=link, target=self.describe(target), other=other, back=self.describe(back)
+    def __init__(self, element, position, link, target):
+        self.element, self.position, self.link, self.target = element, position, link, target
+
+
+class Verdict:
+    """What the check found: `fault` (None when sound), the link at fault
+    and, for a disagreement, the other end (`partner`, drawn when
+    `partner_in_ring`)."""
+
+    def __init__(self, fault=None, link=None, partner=None, partner_in_ring=False):
+        self.fault, self.link, self.partner = fault, link, partner
+        self.partner_in_ring = partner_in_ring
+
+    def names(self, element, link):
+        """Whether the verdict names this link of this element (drawn thick)."""
+        if self.fault in (None, HEADER_ITSELF):
+            return False
+        if self.link.element == element and self.link.link == link:
+            return True
+        return (
+            self.partner_in_ring
+            and self.partner.element == element
+            and self.partner.link == link
         )
 
-    def leads_back(self, target, j, i):
-        how = WORDS["itself"] if j == i else WORDS["earlier"]
-        return WORDS["leads back"].format(target=self.describe(target), how=how)
 
-    def explain(self, e, i):
+class Judgement:
+    """The verdict on a ring the walk along next stopped on."""
+
+    def __init__(self, ring):
+        self.ring = ring
+
+    def judge(self, e, i):
         ring = self.ring
         following = ring.next(e)
         preceding = ring.prev(e)
         if ring.is_end(following):
-            return self.named(e, i, NEXT) + self.link_is(NEXT, following)
+            return self.single(ENDS_AT, e, i, NEXT)
         if ring.is_end(preceding):
-            return self.named(e, i, PREV) + self.link_is(PREV, preceding)
+            return self.single(ENDS_AT, e, i, PREV)
         if i == 0 and ring.next(preceding) != e:
             return self.at_first(e, preceding)
         if following == ring.first:
             # The first element's prev links back to it but is not this one,
-            # the last: it can only be a node outside the ring.
-            return self.named(ring.first, 0, PREV) + WORDS["not last"].format(
-                target=self.describe(ring.prev(ring.first)), last=self.describe(e)
-            )
+            # the last: it can only be a node outside the ring. This next, the
+            # last element's, is the other end of that disagreement.
+            verdict = self.single(NOT_THE_LAST, ring.first, 0, PREV)
+            verdict.partner = self.link_of(e, i, NEXT)
+            verdict.partner_in_ring = True
+            return verdict
         j = ring.position(following)
         if j <= i:
-            return self.named(e, i, NEXT) + self.leads_back(following, j, i)
+            return self.single(LEADS_BACK, e, i, NEXT)
         back = ring.prev(following)
         if ring.is_end(back):
-            return self.explain(following, j)
+            # The next element's own prev is the first broken link met there.
+            return self.judge(following, j)
         if ring.next(back) == following:
-            # `back` claims `following` as its next too: this next is the odd one.
-            return self.named(e, i, NEXT) + self.whose(NEXT, following, back)
-        return self.named(following, j, PREV) + self.whose(PREV, back, ring.next(back))
+            return self.disagreement(e, i, NEXT)
+        return self.disagreement(following, j, PREV)
 
     def at_first(self, e, p):
         # Element 0's prev p does not link back to it. When p is an element
-        # and its next q does not link back to p either, p's next is the odd
-        # link; otherwise element 0's prev is.
+        # and its next q does not link back to p either, p's next is the link
+        # to name; otherwise element 0's prev is.
         ring = self.ring
         q = ring.next(p)
         m = ring.position(p)
         pair_agrees = not ring.is_end(q) and ring.prev(q) == p
         if m == ring.count or pair_agrees:
-            return self.named(e, 0, PREV) + self.whose(PREV, p, q)
-        subject = self.named(p, m, NEXT)
+            return self.disagreement(e, 0, PREV)
         if ring.is_end(q):
-            return subject + self.link_is(NEXT, q)
-        j = ring.position(q)
-        if j <= m:
-            return subject + self.leads_back(q, j, m)
-        return subject + self.whose(NEXT, q, ring.prev(q))
+            return self.single(ENDS_AT, p, m, NEXT)
+        if ring.position(q) <= m:
+            return self.single(LEADS_BACK, p, m, NEXT)
+        return self.disagreement(p, m, NEXT)
+
+    def target(self, to):
+        ring = self.ring
+        if to == 0:
+            return Target(NULL)
+        if to == ring.header:
+            return Target(HEADER, 0, to)
+        j = ring.position(to)
+        if j < ring.count:
+            return Target(ELEMENT, j, to)
+        if not ring.readable(to):
+            return Target(UNREADABLE, 0, to)
+        return Target(OUTSIDE, 0, to)
+
+    def link_of(self, e, i, link):
+        return Link(e, i, link, self.target(self.ring.follow(e, link)))
+
+    def single(self, fault, e, i, link):
+        return Verdict(fault, self.link_of(e, i, link))
+
+    def disagreement(self, e, i, link):
+        # Element i's `link` and the other link of the node it points at,
+        # which does not point back.
+        verdict = self.single(DISAGREES, e, i, link)
+        to = verdict.link.target
+        in_ring = to.place == ELEMENT
+        verdict.partner = self.link_of(to.node, to.position if in_ring else 0, other_link(link))
+        verdict.partner_in_ring = in_ring
+        return verdict
 
 
-def check(ring, name):
-    """(verdict, fault): the verdict empty when the ring is sound."""
+def verdict_of(ring):
     stop = walk_along_next(ring)
-    if stop is None:
-        return "", None
-    explanation = Explanation(ring, name)
-    text = explanation.explain(*stop)
-    return text, explanation.fault
+    return Verdict() if stop is None else Judgement(ring).judge(*stop)
+
+
+class Wording:
+    """A verdict in words. `name(address)` gives what follows an element's
+    position, e.g. " (key 5)"."""
+
+    def __init__(self, words, name):
+        self.words = words
+        self.name = name
+
+    def element(self, position, node):
+        return self.words.say("element", position=position, name=self.name(node))
+
+    def where(self, target):
+        place = target.place
+        if place == ELEMENT:
+            return self.words.say(
+                "element target", position=target.position, name=self.name(target.node)
+            )
+        if place == UNREADABLE:
+            return self.words.say("unreadable", address=hex_address(target.node))
+        return self.words[{NULL: "null", HEADER: "header", OUTSIDE: "outside"}[place]]
+
+    def subject(self, link):
+        return self.words.say(
+            "subject", position=link.position, name=self.name(link.element),
+            link=self.words.link(link.link),
+        )
+
+    def text(self, verdict):
+        words = self.words
+        link, partner = verdict.link, verdict.partner
+        if verdict.fault is None:
+            return ""
+        if verdict.fault == HEADER_ITSELF:
+            return words.say("header itself")
+        subject = self.subject(link)
+        if verdict.fault == ENDS_AT:
+            return subject + self.where(link.target)
+        if verdict.fault == LEADS_BACK:
+            target = link.target
+            if target.position == link.position:
+                how = words.say(
+                    "itself", target=self.where(target), position=target.position,
+                    name=self.name(target.node),
+                )
+            else:
+                how = words.say("earlier", target=self.where(target))
+            return words.say("leads back", subject=subject, how=how)
+        if verdict.fault == DISAGREES:
+            other = words.link(partner.link)
+            back = self.where(partner.target)
+            if not verdict.partner_in_ring:
+                return words.say(
+                    "whose", subject=subject, target=self.where(link.target), other=other,
+                    back=back,
+                )
+            return words.say(
+                "but", subject=subject, target=self.where(link.target), other=other,
+                position=partner.position, back=back,
+            )
+        return words.say(
+            "not last", subject=subject, target=self.where(link.target),
+            last=self.element(partner.position, partner.element),
+        )
 
 
 def in_parentheses(namer):
@@ -271,10 +467,10 @@ def printable_at(text, i):
     return length
 
 
-def escaped(text, tabs, octal_prefix):
+def escaped(text, tabs, ampersands, octal_prefix):
     """Bytes with quotes and backslashes escaped, a line feed as \\n, a tab
-    as \\t when `tabs`, printable UTF-8 kept, any other byte as
-    `octal_prefix` and \\ooo."""
+    as \\t when `tabs`, & as &amp; when `ampersands`, printable UTF-8 kept,
+    any other byte as `octal_prefix` and \\ooo."""
     out = bytearray()
     i = 0
     while i < len(text):
@@ -286,6 +482,8 @@ def escaped(text, tabs, octal_prefix):
             out += b"\\n"
         elif c == 0x09 and tabs:
             out += b"\\t"
+        elif c == 0x26 and ampersands:
+            out += b"&amp;"
         elif length:
             out += text[i : i + length]
             i += length
@@ -298,42 +496,71 @@ def escaped(text, tabs, octal_prefix):
 
 def c_quoted(text):
     """A text between quotes as C writes it."""
-    return b'"' + escaped(text, True, b"") + b'"'
+    return b'"' + escaped(text, True, False, b"") + b'"'
 
 
 def dot_label(text):
-    return escaped(text, False, b"\\")
+    """A label as a DOT string's contents (Graphviz reads entities: & is &amp;)."""
+    return escaped(text, False, True, b"\\")
 
 
 # ---- What the library says and draws -----------------------------------------
 
 
-def list_problem(links, head, name, limit=DEFAULT_LIMIT):
-    """ringProblem for a ListaEnc whose head is `head`; `name(address)` gives
-    "key K". Also the debugger's words where the library would crash."""
+def key_name(key, language="en"):
+    """What follows a ListaEnc element's position, inside the parentheses."""
+    return "%s %d" % (WORDS[language]["key"], key)
+
+
+def list_label(key, info, language="en"):
+    """What a ListaEnc element's box shows after its position."""
+    return key_name(key, language).encode() + b"\n" + c_quoted(info)
+
+
+def fields_name(pairs):
+    """The name of an element of one's own, from (member, shown value) pairs:
+    "valor 30, nome \\"ana\\"" (what ringProblemOf's value gives)."""
+    return ", ".join("%s %s" % pair for pair in pairs)
+
+
+def fields_label(pairs):
+    """The box text of an element of one's own: one member a line."""
+    return "\n".join("%s %s" % pair for pair in pairs).encode("utf-8")
+
+
+def list_problem(links, head, key, limit=None, language="en"):
+    """ringProblem(list, language) for a ListaEnc whose header node is at
+    `head`; `key(address)` gives an element's key. Also the debugger's words
+    where the library would crash."""
+    words = Words(language)
     if head == 0:
         return ""
     header_links = links(head)
     if header_links is None:
-        return WORDS["head unreadable"].format(address=hex_address(head))
+        return words.say("head unreadable", address=hex_address(head))
     first = header_links[0]
     if first == 0:
         return ""
     if first == head:
-        return WORDS["header itself"]
+        return words.say("header itself")
     if links(first) is None:
-        return WORDS["header next unreadable"].format(address=hex_address(first))
-    return check(Ring(links, first, head, limit), in_parentheses(name))[0]
+        return words.say("header next unreadable", address=hex_address(first))
+    ring = Ring(links, first, head, limit or DEFAULT_LIMIT)
+    name = in_parentheses(lambda e: key_name(key(e), language))
+    return Wording(words, name).text(verdict_of(ring))
 
 
-def ring_problem(links, first, name=None, limit=DEFAULT_LIMIT):
-    """ringProblemOf for a ring of one's own; `name(address)` gives what the
-    parentheses hold, or None for positions alone."""
+def ring_problem(links, first, name=None, limit=None, words=None):
+    """ringProblemOf for a ring of one's own, with the names and language of
+    `words`; `name(address)` gives what the parentheses hold, or None for
+    positions alone."""
+    words = words or Words()
     if first == 0:
         return ""
     if links(first) is None:
-        return WORDS["first unreadable"].format(address=hex_address(first))
-    return check(Ring(links, first, None, limit), in_parentheses(name))[0]
+        return words.say("first unreadable", address=hex_address(first))
+    ring = Ring(links, first, None, limit or DEFAULT_LIMIT)
+    return Wording(words, in_parentheses(name)).text(verdict_of(ring))
 
 
 DOT_START = (
@@ -345,12 +572,18 @@ DOT_START = (
 DOT_END = b"}\n"
 
 
-def draw_elements(out, ring, label, fault):
+def _b(text):
+    return text.encode("utf-8")
+
+
+def draw_elements(out, ring, label, verdict, words):
     for i, e in enumerate(ring.order):
         text = label(e)
         out += b'  e%d [label="%d%s%s"];\n' % (i, i, b"\\n" if text else b"", dot_label(text))
+    next_name = dot_label(_b(words.link(NEXT)))
+    prev_name = dot_label(_b(words.link(PREV)))
     if ring.header is not None:
-        out += b'  header -> e0 [label="next"];\n'
+        out += b'  header -> e0 [label="%s"];\n' % next_name
     outside = {}
     nulls = [0]
 
@@ -358,7 +591,10 @@ def draw_elements(out, ring, label, fault):
         if to == 0:
             box = b"null%d" % nulls[0]
             nulls[0] += 1
-            out.extend(b'  %s [shape=plaintext, label="null", fontcolor=red];\n' % box)
+            out.extend(
+                b'  %s [shape=plaintext, label="%s", fontcolor=red];\n'
+                % (box, _b(words["dot null"]))
+            )
             return box
         if to == ring.header:
             return b"header"
@@ -368,108 +604,85 @@ def draw_elements(out, ring, label, fault):
             return outside[to]
         if ring.readable(to):
             box = b"outside%d" % len(outside)
-            out.extend(
-                b'  %s [style=dashed, color=red, fontcolor=red, label="outside\\nthe ring"];\n'
-                % box
-            )
+            text = words["dot outside"]
         else:
             box = b"unreadable%d" % len(outside)
-            out.extend(
-                b'  %s [style=dashed, color=red, fontcolor=red, label="unreadable\\n%s"];\n'
-                % (box, hex_address(to).encode())
-            )
+            text = words.say("dot unreadable", address=hex_address(to))
+        out.extend(
+            b'  %s [style=dashed, color=red, fontcolor=red, label="%s"];\n' % (box, _b(text))
+        )
         outside[to] = box
         return box
 
     for i, e in enumerate(ring.order):
         for link in (NEXT, PREV):
             to = ring.follow(e, link)
-            back = PREV if link == NEXT else NEXT
-            sound = to in ring.positions and ring.follow(to, back) == e
+            sound = to in ring.positions and ring.follow(to, other_link(link)) == e
             head = target(to)
             out += b"  e%d -> %s" % (i, head)
             if link == NEXT:
-                out += b' [label="next"'
+                out += b' [label="%s"' % next_name
             else:
-                out += b' [label="prev", style=dashed, constraint=false'
+                out += b' [label="%s", style=dashed, constraint=false' % prev_name
             if not sound:
                 out += b", color=red, fontcolor=red"
-            if fault == (e, link):
+            if verdict.names(e, link):
                 out += b", penwidth=3"
             out += b"];\n"
 
 
-def draw_ring(out, ring, label):
-    _, fault = check(ring, lambda e: "")
-    draw_elements(out, ring, label, fault)
+def unreadable_box(out, address, words):
+    out += b'  unreadable [shape=plaintext, label="%s", fontcolor=red];\n' % _b(
+        words.say("dot unreadable", address=hex_address(address))
+    )
 
 
-def list_dot(links, head, label, limit=DEFAULT_LIMIT):
-    """writeDot: `label(address)` gives an element's box text after its
-    position (key and quoted text), as bytes."""
+def list_dot(links, head, key, info, limit=None, language="en"):
+    """writeDot(out, list, language): `key(address)` and `info(address)` give
+    an element's key and text (bytes)."""
+    words = Words(language)
     out = bytearray(DOT_START % b"ListaEnc")
     if head == 0:
-        out += b'  head [shape=plaintext, label="head: null\\n(never filled)"];\n'
+        out += b'  head [shape=plaintext, label="%s"];\n' % _b(words["dot never filled"])
     else:
-        out += b'  header [label="header", style="rounded,filled", fillcolor="#e8e8e8"];\n'
+        out += b'  header [label="%s", style="rounded,filled", fillcolor="#e8e8e8"];\n' % _b(
+            words["dot header"]
+        )
         header_links = links(head)
         first = None if header_links is None else header_links[0]
         if first is None:
-            out += b'  unreadable [shape=plaintext, label="unreadable\\n%s", fontcolor=red];\n' % (
-                hex_address(head).encode()
-            )
+            unreadable_box(out, head, words)
         elif first == 0:
-            out += b'  null [shape=plaintext, label="null\\n(emptied)"];\n'
+            out += b'  null [shape=plaintext, label="%s"];\n' % _b(words["dot emptied"])
             out += b'  header -> null [label="next"];\n'
         elif first == head:
             out += b'  header -> header [label="next", color=red, fontcolor=red, penwidth=3];\n'
         elif links(first) is None:
-            out += b'  unreadable [shape=plaintext, label="unreadable\\n%s", fontcolor=red];\n' % (
-                hex_address(first).encode()
-            )
+            unreadable_box(out, first, words)
             out += b'  header -> unreadable [label="next", color=red, fontcolor=red, penwidth=3];\n'
         else:
-            draw_ring(out, Ring(links, first, head, limit), label)
+            ring = Ring(links, first, head, limit or DEFAULT_LIMIT)
+            label = lambda e: list_label(key(e), info(e), language)  # noqa: E731
+            draw_elements(out, ring, label, verdict_of(ring), words)
     out += DOT_END
     return bytes(out)
 
 
-def ring_dot(links, first, label=None, limit=DEFAULT_LIMIT):
-    """writeDotOf: `label(address)` gives the box text after the position, as
-    bytes, or None for positions alone."""
+def ring_dot(links, first, label=None, limit=None, words=None):
+    """writeDotOf with the names and language of `words`: `label(address)`
+    gives the box text after the position, as bytes, or None for positions
+    alone."""
+    words = words or Words()
     out = bytearray(DOT_START % b"ring")
     if first == 0:
-        out += b'  empty [shape=plaintext, label="first: null\\n(empty ring)"];\n'
+        out += b'  empty [shape=plaintext, label="%s"];\n' % _b(words["dot empty ring"])
     elif links(first) is None:
-        out += b'  unreadable [shape=plaintext, label="unreadable\\n%s", fontcolor=red];\n' % (
-            hex_address(first).encode()
-        )
+        unreadable_box(out, first, words)
     else:
-        draw_ring(out, Ring(links, first, None, limit), label or (lambda e: b""))
+        ring = Ring(links, first, None, limit or DEFAULT_LIMIT)
+        draw_elements(out, ring, label or (lambda e: b""), verdict_of(ring), words)
     out += DOT_END
     return bytes(out)
-
-
-def key_name(key):
-    """What follows a ListaEnc element's position in a verdict, inside the
-    parentheses."""
-    return "key %d" % key
-
-
-def list_label(key, info):
-    """What a ListaEnc element's box shows after its position."""
-    return b"key %d\n" % key + c_quoted(info)
-
-
-def fields_name(pairs):
-    """The name of an element of one's own, from (member, shown value) pairs:
-    "valor 30, nome \"ana\"" (ringProblemOf's name)."""
-    return ", ".join("%s %s" % pair for pair in pairs)
-
-
-def fields_label(pairs):
-    """The box text of an element of one's own: one member a line."""
-    return "\n".join("%s %s" % pair for pair in pairs).encode("utf-8")
 
 
 # ---- What a debugger shows ---------------------------------------------------
@@ -481,19 +694,12 @@ class Memory:
 
     def __init__(self, read, pointer_size, little_endian, next_offset, prev_offset):
         self._read = read
-        self._size = pointer_size
         self._format = ("<" if little_endian else ">") + ("Q" if pointer_size == 8 else "I")
         self._low = min(next_offset, prev_offset)
         self._span = max(next_offset, prev_offset) + pointer_size - self._low
         self._next = next_offset - self._low
         self._prev = prev_offset - self._low
         self._cache = {}
-
-    def pointer(self, address):
-        data = self._read(address, self._size)
-        if data is None or len(data) != self._size:
-            return None
-        return struct.unpack(self._format, data)[0]
 
     def links(self, address):
         if address in self._cache:
@@ -511,18 +717,19 @@ class Memory:
 
 
 class Reading:
-    """One look at a ListaEnc or a ring: its verdict, its elements and what
-    each link of each points at, all from one walk."""
+    """One walk along a ring: its verdict, its elements and where each link
+    of each points. `name(address)` gives what the parentheses after a
+    position hold, or is None."""
 
-    def __init__(self, links, first, header, name, limit):
+    def __init__(self, links, first, header, name, limit, words):
         self.links = links
         self.first = first
         self.header = header
         self.name = in_parentheses(name)
         self.limit = limit
+        self.words = words
         self.ring = None
         self.verdict = ""
-        self.fault = None
         self.over_limit = False
         if first == 0 or links(first) is None:
             return
@@ -531,7 +738,7 @@ class Reading:
         except LimitReached:
             self.over_limit = True
             return
-        self.verdict, self.fault = check(self.ring, self.name)
+        self.verdict = Wording(words, self.name).text(verdict_of(self.ring))
 
     def elements(self):
         """The elements reached along next; past the limit, the first
@@ -548,116 +755,117 @@ class Reading:
 
     def where(self, e, link, positions):
         """Where an element's link points, and whether it links back."""
+        words = self.words
         pair = self.links(e)
         to = pair[0] if link == NEXT else pair[1]
         back = self.links(to) if to != 0 else None
         sound = back is not None and to != self.header and back[1 if link == NEXT else 0] == e
         if to == 0:
-            text = WORDS["null"]
+            text = words["null"]
         elif to == self.header:
-            text = WORDS["header"]
+            text = words["header"]
         elif to in positions:
-            text = WORDS["element"].format(position=positions[to], name=self.name(to))
+            text = words.say("element", position=positions[to], name=self.name(to))
         elif back is None:
-            text = WORDS["unreadable"].format(address=hex_address(to))
+            text = words.say("unreadable", address=hex_address(to))
         elif self.over_limit:
-            text = WORDS["past limit"].format(address=hex_address(to))
+            text = words.say("past limit", address=hex_address(to))
         else:
-            text = SHOWN["outside at"].format(address=hex_address(to))
+            text = words.say("outside at", address=hex_address(to))
         if not sound:
-            text = SHOWN["broken link"].format(target=text)
+            text = words.say("broken link", target=text)
         return text
 
     def lines(self, verdict):
-        out = [SHOWN["verdict line"].format(verdict=verdict)]
+        words = self.words
+        out = [words.say("verdict line", verdict=verdict)]
         elements = self.elements()
         positions = {e: i for i, e in reversed(list(enumerate(elements)))}
         for i, e in enumerate(elements):
             out.append(
-                SHOWN["element line"].format(
-                    element=WORDS["element"].format(position=i, name=self.name(e)),
+                words.say(
+                    "element line",
+                    element=words.say("element", position=i, name=self.name(e)),
                     address=hex_address(e),
-                    next=self.where(e, NEXT, positions),
-                    prev=self.where(e, PREV, positions),
+                    to_next=self.where(e, NEXT, positions),
+                    to_prev=self.where(e, PREV, positions),
                 )
             )
         return out
 
 
-def limit_words(limit, how):
-    return WORDS["limit"].format(limit=limit, how=how)
-
-
-def plural(count):
-    return "" if count == 1 else "s"
+def plural(count, words):
+    return "" if count == 1 else words["plural"]
 
 
 class ListLook:
     """A ListaEnc as the printers and `anel` show it: the reading of its
-    ring, the verdict (the child [ring]) and the summary. `name(address)`
-    gives "key K"; `how` says how to raise the limit in this debugger."""
+    ring, the verdict (the child [ring]) and the summary. `key(address)` and
+    `info(address)` give an element's key and text; `how` says how to raise
+    the limit in this debugger."""
 
-    def __init__(self, links, head, name, limit, how):
-        self.links = links
-        self.head = head
-        self.limit = limit
+    def __init__(self, links, head, key, info, limit, how, language):
+        words = self.words = Words(language)
+        self.links, self.head, self.key, self.info = links, head, key, info
+        self.limit, self.language = limit, language
         header = links(head) if head != 0 else None
         first = header[0] if header is not None else 0
         self.reading = None
         if header is not None and first not in (0, head):
-            self.reading = Reading(links, first, head, name, limit)
+            name = lambda e: key_name(key(e), language)  # noqa: E731
+            self.reading = Reading(links, first, head, name, limit, words)
         reading = self.reading
         if head == 0:
-            self.verdict, self.summary = WORDS["sound"], SHOWN["summary never filled"]
+            self.verdict, self.summary = words["sound"], words["summary never filled"]
         elif header is None:
-            self.verdict = list_problem(links, head, name, limit)
-            self.summary = SHOWN["summary unreadable"]
+            self.verdict = list_problem(links, head, key, limit, language)
+            self.summary = words["summary unreadable"]
         elif first == 0:
-            self.verdict, self.summary = WORDS["sound"], SHOWN["summary emptied"]
+            self.verdict, self.summary = words["sound"], words["summary emptied"]
         elif reading is None or reading.ring is None and not reading.over_limit:
             # The header node's next is the header node, or unreadable.
-            self.verdict = list_problem(links, head, name, limit)
-            self.summary = SHOWN["summary broken"].format(count=0, s="s")
+            self.verdict = list_problem(links, head, key, limit, language)
+            self.summary = words.say("summary broken", count=0, s=plural(0, words))
         elif reading.over_limit:
-            self.verdict = limit_words(limit, how)
-            self.summary = SHOWN["summary limit"].format(limit=limit)
+            self.verdict = words.say("limit", limit=limit, how=how)
+            self.summary = words.say("summary limit", limit=limit)
         else:
             count = reading.ring.count
+            s = plural(count, words)
             if reading.verdict == "":
-                self.verdict = WORDS["sound"]
-                self.summary = SHOWN["summary sound"].format(count=count, s=plural(count))
+                self.verdict = words["sound"]
+                self.summary = words.say("summary sound", count=count, s=s)
             else:
                 self.verdict = reading.verdict
-                self.summary = SHOWN["summary broken"].format(count=count, s=plural(count))
+                self.summary = words.say("summary broken", count=count, s=s)
 
     def elements(self):
         return [] if self.reading is None else self.reading.elements()
 
     def lines(self):
         if self.reading is None:
-            return [SHOWN["verdict line"].format(verdict=self.verdict)]
+            return [self.words.say("verdict line", verdict=self.verdict)]
         return self.reading.lines(self.verdict)
 
-    def dot(self, label):
+    def dot(self):
         """writeDot's picture, or None past the limit."""
         if self.reading is not None and self.reading.over_limit:
             return None
-        return list_dot(self.links, self.head, label, self.limit)
+        return list_dot(self.links, self.head, self.key, self.info, self.limit, self.language)
 
 
 class RingLook:
-    """A ring of one's own as `anel` shows it: `name(address)` gives what
-    follows a position inside the parentheses, or is None."""
+    """A ring of one's own as `anel` shows it, in the words (names and
+    language) of `words`: `name(address)` gives what follows a position
+    inside the parentheses, or is None."""
 
-    def __init__(self, links, first, name, limit, how):
-        self.links = links
-        self.first = first
-        self.limit = limit
-        self.reading = Reading(links, first, None, name, limit)
+    def __init__(self, links, first, name, limit, how, words):
+        self.links, self.first, self.limit, self.words = links, first, limit, words
+        self.reading = Reading(links, first, None, name, limit, words)
         if self.reading.over_limit:
-            self.verdict = limit_words(limit, how)
+            self.verdict = words.say("limit", limit=limit, how=how)
         else:
-            self.verdict = ring_problem(links, first, name, limit) or WORDS["sound"]
+            self.verdict = ring_problem(links, first, name, limit, words) or words["sound"]
 
     def lines(self):
         return self.reading.lines(self.verdict)
@@ -666,34 +874,32 @@ class RingLook:
         """writeDotOf's picture, or None past the limit."""
         if self.reading.over_limit:
             return None
-        return ring_dot(self.links, self.first, label, self.limit)
+        return ring_dot(self.links, self.first, label, self.limit, self.words)
 
 
-def local_links_problem(links, address):
+def local_links_problem(links, address, words):
     """What is wrong with one node's own links, seen from the node alone:
     empty when its next's prev and its prev's next are the node."""
     pair = links(address)
     if pair is None:
-        return WORDS["unreadable"].format(address=hex_address(address))
+        return words.say("unreadable", address=hex_address(address))
     problems = []
-    for link, to, other, index in ((NEXT, pair[0], PREV, 1), (PREV, pair[1], NEXT, 0)):
+    for link, to, index in ((NEXT, pair[0], 1), (PREV, pair[1], 0)):
         if to == 0:
-            problems.append(WORDS["is"].format(link=link, target=WORDS["null"]))
+            problems.append(words.say("local is", link=link, target=words["null"]))
             continue
         back = links(to)
         if back is None:
-            problems.append(
-                WORDS["is"].format(
-                    link=link, target=WORDS["unreadable"].format(address=hex_address(to))
-                )
-            )
+            unreadable = words.say("unreadable", address=hex_address(to))
+            problems.append(words.say("local is", link=link, target=unreadable))
         elif back[index] != address:
             problems.append(
-                WORDS["whose"].format(
+                words.say(
+                    "local whose",
                     link=link,
                     target=hex_address(to),
-                    other=other,
-                    back=WORDS["null"] if back[index] == 0 else hex_address(back[index]),
+                    other=other_link(link),
+                    back=words["null"] if back[index] == 0 else hex_address(back[index]),
                 )
             )
     return "; ".join(problems)
@@ -731,6 +937,8 @@ except ImportError:
     gdb = None
 
 LIMIT = [DEFAULT_LIMIT]
+# The language of the verdicts and pictures: "en" or "pt".
+LANGUAGE = ["en"]
 
 if gdb is not None:
     import gdb.printing
@@ -790,19 +998,11 @@ if gdb is not None:
         return _gdb_read(pointer, length)
 
     def _gdb_key(address):
-        try:
-            return key_name(int(_gdb_at(address, _gdb_node_type())["key"]))
-        except gdb.error:
-            return "key ?"
+        return int(_gdb_at(address, _gdb_node_type())["key"])
 
-    def _gdb_list_label(address):
-        e = _gdb_at(address, _gdb_node_type())
-        try:
-            key = int(e["key"])
-        except gdb.error:
-            key = 0
-        info = _gdb_string_bytes(e["info"])
-        return list_label(key, b"?" if info is None else info)
+    def _gdb_info(address):
+        info = _gdb_string_bytes(_gdb_at(address, _gdb_node_type())["info"])
+        return b"?" if info is None else info
 
     def _gdb_field_text(value):
         """A member's value as a name shows it: a number in decimal, a text
@@ -856,7 +1056,7 @@ if gdb is not None:
 
     def _gdb_list_look(head):
         memory = _gdb_memory(_gdb_node_type(), "next", "prev")
-        return ListLook(memory.links, head, _gdb_key, LIMIT[0], GDB_HOW)
+        return ListLook(memory.links, head, _gdb_key, _gdb_info, LIMIT[0], GDB_HOW, LANGUAGE[0])
 
     # A text shown as a child of its own ([ring], [links]). gdb's machine
     # interface shows a plain Python text as a char array, "[5]"; a value of
@@ -943,7 +1143,7 @@ if gdb is not None:
             except (gdb.error, TypeError):
                 return
             memory = _gdb_memory(_gdb_node_type(), "next", "prev")
-            problem = local_links_problem(memory.links, address)
+            problem = local_links_problem(memory.links, address, Words(LANGUAGE[0]))
             if problem:
                 yield "[links]", _gdb_text_value(problem)
 
@@ -976,7 +1176,27 @@ if gdb is not None:
             self.value = LIMIT[0]
 
         def get_set_string(self):
-            LIMIT[0] = self.value if self.value else DEFAULT_LIMIT
+            # 0 or "unlimited": no limit but a repeat and the ends.
+            LIMIT[0] = self.value if self.value else UNLIMITED
+            return ""
+
+        def get_show_string(self, svalue):
+            return svalue
+
+    class LanguageParameter(gdb.Parameter):
+        """The language of the verdicts, the summaries and the pictures."""
+
+        set_doc = "Set the language of listaduplaenc's verdicts and pictures."
+        show_doc = "Show the language of listaduplaenc's verdicts and pictures."
+
+        def __init__(self):
+            super().__init__(
+                "listaduplaenc-language", gdb.COMMAND_DATA, gdb.PARAM_ENUM, list(LANGUAGES)
+            )
+            self.value = "english"
+
+        def get_set_string(self):
+            LANGUAGE[0] = LANGUAGES[self.value]
             return ""
 
         def get_show_string(self, svalue):
@@ -1000,7 +1220,7 @@ if gdb is not None:
         def invoke(self, argument, from_tty):
             parsed = parse_anel(argument)
             if parsed is None:
-                raise gdb.GdbError(SHOWN["usage"])
+                raise gdb.GdbError(Words(LANGUAGE[0])["usage"])
             words, path = parsed
             try:
                 if len(words) == 1:
@@ -1017,11 +1237,12 @@ if gdb is not None:
                 gdb.write(line + "\n")
             if path is not None:
                 ok = dot is not None and write_file(path, dot)
-                gdb.write(SHOWN["dot written" if ok else "dot failed"].format(path=path) + "\n")
+                said = Words(LANGUAGE[0]).say("dot written" if ok else "dot failed", path=path)
+                gdb.write(said + "\n")
 
     def _gdb_anel_list(expression, draw):
         look = _gdb_list_look(_gdb_list_head(gdb.parse_and_eval(expression)))
-        return look.lines(), look.dot(_gdb_list_label) if draw else None
+        return look.lines(), look.dot() if draw else None
 
     def _gdb_anel_ring(expression, next_member, prev_member, fields, draw):
         value = gdb.parse_and_eval(expression)
@@ -1034,13 +1255,15 @@ if gdb is not None:
         struct_type = kind.target().strip_typedefs()
         memory = _gdb_memory(struct_type, next_member, prev_member)
         name, label = _gdb_fields(struct_type, fields) if fields else (None, None)
-        look = RingLook(memory.links, int(value), name, LIMIT[0], GDB_HOW)
+        words = Words(LANGUAGE[0], next_member, prev_member)
+        look = RingLook(memory.links, int(value), name, LIMIT[0], GDB_HOW, words)
         return look.lines(), look.dot(label) if draw else None
 
     def register_gdb(objfile=None):
         gdb.printing.register_pretty_printer(objfile, _gdb_printers(), replace=True)
 
     LimitParameter()
+    LanguageParameter()
     AnelCommand()
     # An auto-loaded or embedded copy registers with its library; `source`
     # registers for every program.
@@ -1156,7 +1379,9 @@ class _LldbList:
         self.target = target
         self.node_type = _lldb_node_type(target)
         memory = _lldb_memory(target, self.node_type, "next", "prev")
-        self.look = ListLook(memory.links, head, self.key, LIMIT[0], LLDB_HOW)
+        self.look = ListLook(
+            memory.links, head, self.key, self.info, LIMIT[0], LLDB_HOW, LANGUAGE[0]
+        )
 
     @classmethod
     def of(cls, value):
@@ -1165,14 +1390,12 @@ class _LldbList:
 
     def key(self, address):
         e = _lldb_at(self.target, address, self.node_type)
-        return key_name(e.GetChildMemberWithName("key").GetValueAsSigned())
+        return e.GetChildMemberWithName("key").GetValueAsSigned()
 
-    def label(self, address):
+    def info(self, address):
         e = _lldb_at(self.target, address, self.node_type)
         info = _lldb_string_bytes(e.GetChildMemberWithName("info"))
-        return list_label(
-            e.GetChildMemberWithName("key").GetValueAsSigned(), b"?" if info is None else info
-        )
+        return b"?" if info is None else info
 
 
 def _lldb_text_value(parent, name, text):
@@ -1240,7 +1463,7 @@ class LldbNodeChildren:
         address = real.GetLoadAddress()
         if address != _lldb().LLDB_INVALID_ADDRESS:
             memory = _lldb_memory(target, real.GetType().GetCanonicalType(), "next", "prev")
-            self.problem = local_links_problem(memory.links, address)
+            self.problem = local_links_problem(memory.links, address, Words(LANGUAGE[0]))
         return False
 
     def num_children(self):
@@ -1275,7 +1498,7 @@ def lldb_anel(debugger, command, result, internal_dict):
     lldb = _lldb()
     parsed = parse_anel(command)
     if parsed is None:
-        result.SetError(SHOWN["usage"])
+        result.SetError(Words(LANGUAGE[0])["usage"])
         return
     words, path = parsed
     target = debugger.GetSelectedTarget()
@@ -1295,7 +1518,8 @@ def lldb_anel(debugger, command, result, internal_dict):
         result.AppendMessage(line)
     if path is not None:
         ok = dot is not None and write_file(path, dot)
-        result.AppendMessage(SHOWN["dot written" if ok else "dot failed"].format(path=path))
+        said = Words(LANGUAGE[0]).say("dot written" if ok else "dot failed", path=path)
+        result.AppendMessage(said)
     del lldb
 
 
@@ -1313,7 +1537,7 @@ def _lldb_anel_list(target, value, draw):
         read = _LldbList.of(value)
     else:
         raise ValueError("anel LIST: %s is neither a ListaEnc nor a node pointer" % kind.GetName())
-    return read.look.lines(), read.look.dot(read.label) if draw else None
+    return read.look.lines(), read.look.dot() if draw else None
 
 
 def _lldb_anel_ring(target, value, next_member, prev_member, fields, draw):
@@ -1338,7 +1562,8 @@ def _lldb_anel_ring(target, value, next_member, prev_member, fields, draw):
 
     name = (lambda a: fields_name(pairs(a))) if fields else None
     label = (lambda a: fields_label(pairs(a))) if fields else None
-    look = RingLook(memory.links, first, name, LIMIT[0], LLDB_HOW)
+    words = Words(LANGUAGE[0], next_member, prev_member)
+    look = RingLook(memory.links, first, name, LIMIT[0], LLDB_HOW, words)
     return look.lines(), look.dot(label) if draw else None
 
 
@@ -1346,11 +1571,23 @@ def lldb_limit(debugger, command, result, internal_dict):
     words = command.split()
     if words:
         try:
-            LIMIT[0] = int(words[0]) or DEFAULT_LIMIT
+            LIMIT[0] = int(words[0]) or UNLIMITED
         except ValueError:
             result.SetError("usage: listaduplaenc-limit [N]")
             return
-    result.AppendMessage("listaduplaenc-limit %d" % LIMIT[0])
+    shown = "unlimited" if LIMIT[0] == UNLIMITED else LIMIT[0]
+    result.AppendMessage("listaduplaenc-limit %s" % shown)
+
+
+def lldb_language(debugger, command, result, internal_dict):
+    words = command.split()
+    if words:
+        if words[0] not in LANGUAGES:
+            result.SetError("usage: listaduplaenc-language [english|portuguese]")
+            return
+        LANGUAGE[0] = LANGUAGES[words[0]]
+    shown = [name for name, code in LANGUAGES.items() if code == LANGUAGE[0]][0]
+    result.AppendMessage("listaduplaenc-language %s" % shown)
 
 
 def __lldb_init_module(debugger, internal_dict):
@@ -1362,6 +1599,7 @@ def __lldb_init_module(debugger, internal_dict):
         'type synthetic add -w listaduplaenc -l %s.LldbNodeChildren -x "^listaduplaenc::node$"',
         "command script add -o -f %s.lldb_anel anel",
         "command script add -o -f %s.lldb_limit listaduplaenc-limit",
+        "command script add -o -f %s.lldb_language listaduplaenc-language",
         "type category enable listaduplaenc",
     ):
         debugger.HandleCommand(line % module if "%s" in line else line)

@@ -24,7 +24,13 @@ def cases(lines):
     for line in lines:
         words = line.split()
         if words[0] == "case":
-            case = {"index": int(words[1]), "mode": words[2], "nodes": {}}
+            case = {
+                "index": int(words[1]),
+                "mode": words[2],
+                "language": words[3],
+                "names": (words[4], words[5]),
+                "nodes": {},
+            }
         elif words[0] in ("head", "first"):
             case["start"] = int(words[1], 16)
         elif words[0] == "node":
@@ -45,19 +51,18 @@ def python_side(debug, case):
         node = nodes.get(address)
         return None if node is None else (node[0], node[1])
 
-    mode = case["mode"]
+    mode, language = case["mode"], case["language"]
     if mode == "list":
 
-        def name(address):
-            return debug.key_name(int(nodes[address][2]))
+        def key(address):
+            return int(nodes[address][2])
 
-        def label(address):
+        def info(address):
             text = nodes[address][3]
-            info = b"" if text == "-" else bytes.fromhex(text)
-            return debug.list_label(int(nodes[address][2]), info)
+            return b"" if text == "-" else bytes.fromhex(text)
 
-        problem = debug.list_problem(links, case["start"], name)
-        dot = debug.list_dot(links, case["start"], label)
+        problem = debug.list_problem(links, case["start"], key, None, language)
+        dot = debug.list_dot(links, case["start"], key, info, None, language)
         return problem.encode(), dot
     members = {"own0": [], "own1": ["valor"], "own2": ["valor", "peso"]}[mode]
 
@@ -67,8 +72,9 @@ def python_side(debug, case):
 
     name = (lambda a: debug.fields_name(pairs(a))) if members else None
     label = (lambda a: debug.fields_label(pairs(a))) if members else None
-    problem = debug.ring_problem(links, case["start"], name)
-    dot = debug.ring_dot(links, case["start"], label)
+    words = debug.Words(language, *case["names"])
+    problem = debug.ring_problem(links, case["start"], name, None, words)
+    dot = debug.ring_dot(links, case["start"], label, None, words)
     return problem.encode(), dot
 
 

@@ -4,8 +4,10 @@
 //
 // Usage: ring_images COUNT SEED
 // For each ring, one block of lines:
-//   case I MODE          MODE: list, or own0/own1/own2 (a struct of one's own
-//                        named by no member, by valor, by valor and peso)
+//   case I MODE LANGUAGE NEXT PREV
+//                        MODE: list, or own0/own1/own2 (a struct of one's own
+//                        named by no member, by valor, by valor and peso), in
+//                        LANGUAGE (en, pt), its links named NEXT and PREV
 //   head ADDRESS         (list) the header node, 0 when never filled
 //   first ADDRESS        (own) the first element, 0 for an empty ring
 //   node ADDRESS NEXT PREV KEY TEXT    (list) TEXT in hexadecimal, - if empty
@@ -60,7 +62,7 @@ std::string randomText(std::mt19937& rng) {
         "a",        "Z",        " ",        "\"",           "\\",           "\n",
         "\t",       "\x01",     "\x7f",     "\xc3\xa9",     "\xc3",         "\xff",
         "\xc2\x85", "\xc2\x9f", "\xc2\xa0", "\xe2\x82\xac", "\xed\xa0\x80", "\xf0\x9f\x98\x80",
-        "\xc0\xaf", "\xe2\x82", "0"};
+        "\xc0\xaf", "\xe2\x82", "&",        "&amp;",        "&#38;",        "0"};
     std::string text;
     int const length = static_cast<int>(rng() % 5);
     for (int i = 0; i < length; ++i) {
@@ -121,6 +123,14 @@ void makePool(std::mt19937& rng, Pool<Node>& pool, Node* Node::*next, Node* Node
     }
 }
 
+listaduplaenc::Language randomLanguage(std::mt19937& rng) {
+    return rng() % 2 == 0 ? listaduplaenc::Language::english : listaduplaenc::Language::portuguese;
+}
+
+char const* code(listaduplaenc::Language language) {
+    return language == listaduplaenc::Language::english ? "en" : "pt";
+}
+
 void listCase(std::mt19937& rng, int index) {
     Pool<listaduplaenc::node> pool;
     makePool(rng, pool, &listaduplaenc::node::next, &listaduplaenc::node::prev);
@@ -142,16 +152,18 @@ void listCase(std::mt19937& rng, int index) {
             break;
     }
     bool const neverFilled = rng() % 20 == 0;
+    listaduplaenc::Language const language = randomLanguage(rng);
 
     // The list only looks at the nodes here; they are released by the pool.
     listaduplaenc::ListaEnc list;
     list.head = neverFilled ? nullptr : header.get();
     std::ostringstream dot;
-    listaduplaenc::writeDot(dot, list);
-    std::string const problem = listaduplaenc::ringProblem(list);
+    listaduplaenc::writeDot(dot, list, language);
+    std::string const problem = listaduplaenc::ringProblem(list, language);
     list.head = nullptr;
 
-    std::printf("case %d list\nhead %llx\n", index, neverFilled ? 0ULL : address(header.get()));
+    std::printf("case %d list %s next prev\nhead %llx\n", index, code(language),
+                neverFilled ? 0ULL : address(header.get()));
     auto show = [](listaduplaenc::node const* e) {
         std::printf("node %llx %llx %llx %d %s\n", address(e), address(e->next), address(e->prev),
                     e->key, hex(e->info).c_str());
@@ -173,26 +185,45 @@ void ownCase(std::mt19937& rng, int index) {
     breakLinks<No>(rng, pool, &No::prox, &No::ant, nullptr);
     No const* const first = pool.count == 0 ? nullptr : pool.nodes[0].get();
     int const mode = static_cast<int>(rng() % 3);
+    // Half the rings are worded with their own member names, in either
+    // language; the others by the calls that name nothing.
+    bool const named = rng() % 2 == 0;
+    listaduplaenc::Language const language =
+        named ? randomLanguage(rng) : listaduplaenc::Language::english;
+    listaduplaenc::RingNames names{"prox", "ant", nullptr};
     std::ostringstream dot;
     std::string problem;
     auto valor = [](No const& e) { return "valor " + std::to_string(e.valor); };
+    auto justValor = [](No const& e) { return std::to_string(e.valor); };
     auto both = [](No const& e) {
         return "valor " + std::to_string(e.valor) + ", peso " + std::to_string(e.peso);
     };
     auto bothLines = [](No const& e) {
         return "valor " + std::to_string(e.valor) + "\npeso " + std::to_string(e.peso);
     };
-    if (mode == 0) {
+    if (!named && mode == 0) {
         problem = listaduplaenc::ringProblemOf(first, &No::prox, &No::ant);
         listaduplaenc::writeDotOf(dot, first, &No::prox, &No::ant);
-    } else if (mode == 1) {
+    } else if (!named && mode == 1) {
         problem = listaduplaenc::ringProblemOf(first, &No::prox, &No::ant, valor);
         listaduplaenc::writeDotOf(dot, first, &No::prox, &No::ant, valor);
-    } else {
+    } else if (!named) {
         problem = listaduplaenc::ringProblemOf(first, &No::prox, &No::ant, both);
         listaduplaenc::writeDotOf(dot, first, &No::prox, &No::ant, bothLines);
+    } else if (mode == 0) {
+        problem = listaduplaenc::ringProblemOf(first, &No::prox, &No::ant, names, language);
+        listaduplaenc::writeDotOf(dot, first, &No::prox, &No::ant, names, language);
+    } else if (mode == 1) {
+        names.key = "valor";
+        problem =
+            listaduplaenc::ringProblemOf(first, &No::prox, &No::ant, names, justValor, language);
+        listaduplaenc::writeDotOf(dot, first, &No::prox, &No::ant, names, justValor, language);
+    } else {
+        problem = listaduplaenc::ringProblemOf(first, &No::prox, &No::ant, names, both, language);
+        listaduplaenc::writeDotOf(dot, first, &No::prox, &No::ant, names, bothLines, language);
     }
-    std::printf("case %d own%d\nfirst %llx\n", index, mode, address(first));
+    std::printf("case %d own%d %s %s\nfirst %llx\n", index, mode, code(language),
+                named ? "prox ant" : "next prev", address(first));
     for (auto const& e : pool.nodes) {
         std::printf("node %llx %llx %llx %d %d\n", address(e.get()), address(e->prox),
                     address(e->ant), e->valor, e->peso);

@@ -44,6 +44,16 @@ set var nos[1].ant = 0
 anel inicio prox ant valor
 anel inicio prox ant valor dot nos.dot
 anel inicio prox ant
+echo === a prev that does not mirror a next, in English, then in Portuguese, drawn\n
+set var lista.head->next->next->next->prev = lista.head->next
+print lista
+anel lista
+set listaduplaenc-language portuguese
+print lista
+anel lista dot lista-pt.dot
+anel inicio prox ant valor
+set listaduplaenc-language english
+set var lista.head->next->next->next->prev = lista.head->next->next
 echo === a head at unreadable memory, a header node whose next is itself, an empty ring and a first element at unreadable memory\n
 set var vazia.head = (listaduplaenc::node *) 24
 print vazia
