@@ -67,3 +67,17 @@ if(TARGET testaduplaenc)
   install(FILES "${PROJECT_BINARY_DIR}/man/testaduplaenc.1" "${PROJECT_BINARY_DIR}/man/exploraduplaenc.1"
           DESTINATION "${CMAKE_INSTALL_MANDIR}/man1" COMPONENT listaduplaenc_programs)
 endif()
+
+# The debugger's printers (debugger/): the script for lldb's `command script
+# import` and gdb's `source`, and the natvis file, with the development files.
+# For a shared library, the same script as gdb's auto-load file, where gdb
+# looks by itself: <datadir>/gdb/auto-load<libdir>/<library file>-gdb.py.
+install(FILES "${LISTADUPLAENC_DEBUG_PY}" "${LISTADUPLAENC_NATVIS}"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/listaduplaenc" COMPONENT listaduplaenc_development)
+if(library_kind STREQUAL "shared" AND NOT WIN32 AND NOT APPLE)
+  install(
+    FILES "${LISTADUPLAENC_DEBUG_PY}"
+    DESTINATION "${CMAKE_INSTALL_DATADIR}/gdb/auto-load${CMAKE_INSTALL_FULL_LIBDIR}"
+    RENAME "${CMAKE_SHARED_LIBRARY_PREFIX}listaduplaenc${CMAKE_SHARED_LIBRARY_SUFFIX}.${PROJECT_VERSION}-gdb.py"
+    COMPONENT listaduplaenc_runtime)
+endif()

@@ -473,3 +473,16 @@ node* ListaEnc::removerinfo(std::string info) {  // cppcheck-suppress passedByVa
 }
 
 LISTADUPLAENC_END_NAMESPACE
+
+#if defined(LISTADUPLAENC_GDB_SCRIPT) && defined(__ELF__)
+// The gdb printers, embedded (CMake option LISTADUPLAENC_EMBED_GDB_SCRIPT):
+// gdb runs the script in a .debug_gdb_scripts entry, which is a 4 (a Python
+// text), its name on the first line, the text, and a terminating zero.
+asm(".pushsection \".debug_gdb_scripts\", \"MS\", @progbits, 1\n"
+    ".byte 4\n"
+    ".ascii \"listaduplaenc_debug.py\\n\"\n"
+    ".incbin \"" LISTADUPLAENC_GDB_SCRIPT
+    "\"\n"
+    ".byte 0\n"
+    ".popsection\n");
+#endif

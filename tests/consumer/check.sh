@@ -20,6 +20,8 @@
 #   5. the autopkgtests of debian/tests: against the packages unpacked into
 #      a scratch root, and with autopkgtest in a chroot testbed
 #      (tools/autopkgtest.sh) where this runs as root.
+#   6. a plain gdb loading the debugger's printers from the packages as laid
+#      over /usr.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 work="$(mktemp -d)"
@@ -211,7 +213,9 @@ expected=(usr/include/listaduplaenc.h usr/include/listaduplaenc_inspect.h
   "usr/lib/$multiarch/pkgconfig/listaduplaenc.pc"
   usr/bin/testaduplaenc usr/bin/exploraduplaenc
   usr/share/man/man1/testaduplaenc.1.gz usr/share/man/man1/exploraduplaenc.1.gz
-  usr/share/doc/liblistaduplaenc1/copyright)
+  usr/share/doc/liblistaduplaenc1/copyright
+  "usr/share/gdb/auto-load/usr/lib/$multiarch/liblistaduplaenc.so.1.0.0-gdb.py"
+  usr/share/listaduplaenc/listaduplaenc_debug.py usr/share/listaduplaenc/listaduplaenc.natvis)
 for path in "${expected[@]}"; do
   [[ -e "$scratch/$path" || -L "$scratch/$path" ]] || { echo "the packages lack /$path"; exit 1; }
 done
@@ -245,3 +249,30 @@ case "$status" in
   77) echo "(the same scripts passed against the unpacked packages above)" ;;
   *) exit 1 ;;
 esac
+
+echo "== 6. the debugger's printers, loaded by a plain gdb from the packages under /usr"
+# In a mount namespace of its own, the unpacked packages lie over /usr
+# (nothing on the machine changes); a program is built against them there and
+# a plain gdb, told nothing, must load the auto-load file and print the list.
+usr_session() {  # SCRATCH PROGRAM.cpp PROGRAM
+  mount -t overlay overlay -o "lowerdir=$1/usr:/usr" /usr || exit 77
+  g++ -std=c++17 -g -O0 "$2" -llistaduplaenc -o "$3"
+  gdb -nx -batch -ex "break pause" -ex run -ex up -ex "print lista" \
+    -ex "info auto-load python-scripts" -ex kill "$3" 2>&1
+}
+namespace=(unshare --mount)
+[[ "$(id -u)" == 0 ]] || namespace+=(--map-root-user)
+status=0
+shown="$("${namespace[@]}" bash -c "$(declare -f usr_session); usr_session \"\$@\"" usr \
+  "$scratch" "$root/tests/debugger/program.cpp" "$work/usr-program")" || status=$?
+autoload="/usr/share/gdb/auto-load/usr/lib/$multiarch/liblistaduplaenc\.so\.1\.0\.0-gdb\.py"
+if [[ "$status" == 77 ]] || ! command -v gdb >/dev/null; then
+  echo "skipped: no gdb, or no mount namespace to lay the packages over /usr in"
+elif grep -q '= ListaEnc of 4 elements = {\[ring\] = "sound"' <<<"$shown" &&
+  grep -qE "^Yes +$autoload *$" <<<"$shown"; then
+  echo "a plain gdb loaded the printers from /usr by itself"
+else
+  echo "$shown"
+  echo "gdb did not load the packaged printers from /usr by itself"
+  exit 1
+fi

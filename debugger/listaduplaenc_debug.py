@@ -1,0 +1,1605 @@
+# listaduplaenc in the debugger: pretty printers for listaduplaenc::ListaEnc
+# and listaduplaenc::node, and the command `anel`, for gdb and for lldb.
+#
+#   gdb:   source /path/to/listaduplaenc_debug.py   (or the auto-load file)
+#   lldb:  command script import /path/to/listaduplaenc_debug.py
+#
+# Everything here reads the program's memory and nothing else: it never calls
+# a function of the program, so a broken ring cannot crash it. Every walk is
+# bounded: it ends at a node it has reached before, at a link to null, to the
+# header node or to memory that cannot be read, and after `limit` elements
+# (10000 unless set: `set listaduplaenc-limit N` in gdb, `listaduplaenc-limit
+# N` in lldb). The words are English unless set otherwise (`set
+# listaduplaenc-language portuguese` in gdb, `listaduplaenc-language
+# portuguese` in lldb).
+#
+# The checker and the drawing below give, for the same links, the same words
+# as the library's ringProblem/ringProblemOf (with a ring's own member names,
+# as RingNames gives them) and the same DOT as its writeDot/writeDotOf, in
+# either language; tests/debugger/differential.py keeps them in step. What
+# only a debugger meets, a link to memory that cannot be read, has words of
+# its own in the same table.
+
+import shlex
+import struct
+import sys
+
+DEFAULT_LIMIT = 10000
+UNLIMITED = sys.maxsize
+
+# ---- Words ------------------------------------------------------------------
+# Every text a verdict, a picture, a summary or a line of `anel` is made of,
+# in English (the library's default) and in Portuguese. The ones marked
+# "library" are the library's own words (ringProblem, verdictText, writeDot);
+# the others only a debugger says. {next} and {prev} are the link names
+# (`next` and `prev`, or a ring's own member names).
+WORDS = {
+    "en": {
+        # library: verdicts
+        "element": "element {position}{name}",
+        "subject": "element {position}{name}: {link} is ",
+        "null": "null",
+        "header": "the header node",
+        "outside": "a node outside the ring",
+        "element target": "element {position}{name}",
+        "itself": "{target} itself",
+        "earlier": "{target}, an earlier element",
+        "leads back": "{subject}{how}, so the walk along {next} never comes back to element 0",
+        "whose": "{subject}{target}, whose {other} is {back}",
+        "but": "{subject}{target}, but element {position}'s {other} is {back}",
+        "not last": "{subject}{target}, not the last element, {last}, whose {next} is element 0",
+        "header itself": "the header node's {next} is the header node itself",
+        "key": "key",
+        # library: pictures
+        "dot header": "header",
+        "dot null": "null",
+        "dot outside": "outside\\nthe ring",
+        "dot never filled": "head: null\\n(never filled)",
+        "dot emptied": "null\\n(emptied)",
+        "dot empty ring": "first: null\\n(empty ring)",
+        # the debugger's own
+        "unreadable": "unreadable memory at {address}",
+        "head unreadable": "head is unreadable memory at {address}",
+        "first unreadable": "the first element is unreadable memory at {address}",
+        "header next unreadable": "the header node's {next} is unreadable memory at {address}",
+        "dot unreadable": "unreadable\\n{address}",
+        "limit": "not checked: more than {limit} elements along next"
+        " (the limit; raise it with {how})",
+        "past limit": "a node past the limit at {address}",
+        "sound": "sound",
+        "summary never filled": "ListaEnc never filled",
+        "summary emptied": "ListaEnc emptied",
+        "summary sound": "ListaEnc of {count} element{s}",
+        "summary broken": "ListaEnc, broken ring ({count} element{s} reached along next)",
+        "summary unreadable": "ListaEnc, head at unreadable memory",
+        "summary limit": "ListaEnc of more than {limit} elements",
+        "plural": "s",
+        "verdict line": "ring: {verdict}",
+        "element line": "{element} at {address}: {next} {to_next}, {prev} {to_prev}",
+        "broken link": "{target} (does not link back)",
+        "outside at": "a node outside the ring at {address}",
+        "local is": "{link} is {target}",
+        "local whose": "{link} is {target}, whose {other} is {back}",
+        "dot written": "DOT written to {path}",
+        "dot failed": "cannot write {path}",
+        "usage": "usage: anel LIST [dot FILE]  |  anel FIRST NEXT PREV [FIELD...] [dot FILE]",
+    },
+    "pt": {
+        "element": "elemento {position}{name}",
+        "subject": "elemento {position}{name}: o {link} é ",
+        "null": "nulo",
+        "header": "a cabeça",
+        "outside": "um nó fora do anel",
+        "element target": "o elemento {position}{name}",
+        "itself": "o próprio elemento {position}{name}",
+        "earlier": "{target}, um elemento anterior",
+        "leads back": "{subject}{how}, então, seguindo o {next}, nunca se volta ao elemento 0",
+        "whose": "{subject}{target}, cujo {other} é {back}",
+        "but": "{subject}{target}, mas o {other} do elemento {position} é {back}",
+        "not last": "{subject}{target}, não o último elemento, o {last},"
+        " cujo {next} é o elemento 0",
+        "header itself": "o {next} da cabeça é a própria cabeça",
+        "key": "chave",
+        "dot header": "cabeça",
+        "dot null": "nulo",
+        "dot outside": "fora\\ndo anel",
+        "dot never filled": "head: nulo\\n(nunca preenchida)",
+        "dot emptied": "nulo\\n(esvaziada)",
+        "dot empty ring": "primeiro: nulo\\n(anel vazio)",
+        "unreadable": "memória ilegível em {address}",
+        "head unreadable": "a head é memória ilegível em {address}",
+        "first unreadable": "o primeiro elemento é memória ilegível em {address}",
+        "header next unreadable": "o {next} da cabeça é memória ilegível em {address}",
+        "dot unreadable": "ilegível\\n{address}",
+        "limit": "não verificado: mais de {limit} elementos seguindo o next"
+        " (o limite; aumente-o com {how})",
+        "past limit": "um nó depois do limite em {address}",
+        "sound": "certo",
+        "summary never filled": "ListaEnc nunca preenchida",
+        "summary emptied": "ListaEnc esvaziada",
+        "summary sound": "ListaEnc de {count} elemento{s}",
+        "summary broken": "ListaEnc, anel quebrado"
+        " ({count} elemento{s} alcançado{s} seguindo o next)",
+        "summary unreadable": "ListaEnc, head em memória ilegível",
+        "summary limit": "ListaEnc de mais de {limit} elementos",
+        "plural": "s",
+        "verdict line": "anel: {verdict}",
+        "element line": "{element} em {address}: {next} {to_next}, {prev} {to_prev}",
+        "broken link": "{target} (não volta)",
+        "outside at": "um nó fora do anel em {address}",
+        "local is": "o {link} é {target}",
+        "local whose": "o {link} é {target}, cujo {other} é {back}",
+        "dot written": "DOT escrito em {path}",
+        "dot failed": "não foi possível escrever {path}",
+        "usage": "uso: anel LISTA [dot ARQUIVO]"
+        "  |  anel PRIMEIRO PROX ANT [CAMPO...] [dot ARQUIVO]",
+    },
+}
+
+LANGUAGES = {"english": "en", "portuguese": "pt"}
+NEXT, PREV = "next", "prev"
+
+
+def other_link(link):
+    return PREV if link == NEXT else NEXT
+
+
+def hex_address(address):
+    return "0x%x" % address
+
+
+class Words:
+    """The words of one language, with a ring's two link names."""
+
+    def __init__(self, language="en", next_name="next", prev_name="prev"):
+        self.table = WORDS[language]
+        self.names = {NEXT: next_name, PREV: prev_name}
+
+    def __getitem__(self, key):
+        return self.table[key]
+
+    def say(self, key, **values):
+        return self.table[key].format(next=self.names[NEXT], prev=self.names[PREV], **values)
+
+    def link(self, link):
+        return self.names[link]
+
+
+class LimitReached(Exception):
+    """The walk along next reached more elements than the limit."""
+
+
+# ---- The ring as memory holds it --------------------------------------------
+
+
+class Ring:
+    """A ring read through `links(address)`, which gives an element's
+    (next, prev) or None when its memory cannot be read. `header` is
+    ListaEnc's header node, or None. `first` is not null and readable."""
+
+    def __init__(self, links, first, header, limit):
+        self._links = links
+        self.first = first
+        self.header = header
+        # The walk along next from the first element, each element once,
+        # until an end or a repeat: the elements "reached".
+        self.order = []
+        self.positions = {}
+        e = first
+        while True:
+            self.positions[e] = len(self.order)
+            self.order.append(e)
+            if len(self.order) > limit:
+                raise LimitReached()
+            e = self.next(e)
+            if self.is_end(e) or e in self.positions:
+                break
+        self.count = len(self.order)
+
+    def next(self, e):
+        return self._links(e)[0]
+
+    def prev(self, e):
+        return self._links(e)[1]
+
+    def follow(self, e, link):
+        return self.next(e) if link == NEXT else self.prev(e)
+
+    def readable(self, e):
+        return self._links(e) is not None
+
+    def is_end(self, e):
+        """Null, the header node, or memory that cannot be read: the walk
+        along next stops at each."""
+        return e == 0 or e == self.header or not self.readable(e)
+
+    def position(self, e):
+        return self.positions.get(e, self.count)
+
+
+def walk_along_next(ring):
+    """Where the check along next stops, (element, position), or None when
+    the ring is sound."""
+    first = ring.first
+    last = ring.prev(first)
+    if ring.is_end(last) or ring.next(last) != first:
+        return (first, 0)
+    e, i = first, 0
+    while True:
+        following = ring.next(e)
+        if ring.is_end(following) or ring.prev(following) != e:
+            return (e, i)
+        if following == first:
+            return None
+        e, i = following, i + 1
+
+
+# Where a link points, and the kinds of fault, as the library names them; a
+# link to memory that cannot be read is the debugger's own.
+NULL, HEADER, ELEMENT, OUTSIDE, UNREADABLE = "null", "header", "element", "outside", "unreadable"
+HEADER_ITSELF, ENDS_AT, LEADS_BACK, DISAGREES, NOT_THE_LAST = (
+    "header itself",
+    "ends at",
+    "leads back",
+    "disagrees",
+    "not the last",
+)
+
+
+class Target:
+    def __init__(self, place, position=0, node=0):
+        self.place, self.position, self.node = place, position, node
+
+
+class Link:
+    """One link: the node whose link it is, its position, which link, and
+    where it points."""
+
+    def __init__(self, element, position, link, target):
+        self.element, self.position, self.link, self.target = element, position, link, target
+
+
+class Verdict:
+    """What the check found: `fault` (None when sound), the link at fault
+    and, for a disagreement, the other end (`partner`, drawn when
+    `partner_in_ring`)."""
+
+    def __init__(self, fault=None, link=None, partner=None, partner_in_ring=False):
+        self.fault, self.link, self.partner = fault, link, partner
+        self.partner_in_ring = partner_in_ring
+
+    def names(self, element, link):
+        """Whether the verdict names this link of this element (drawn thick)."""
+        if self.fault in (None, HEADER_ITSELF):
+            return False
+        if self.link.element == element and self.link.link == link:
+            return True
+        return (
+            self.partner_in_ring
+            and self.partner.element == element
+            and self.partner.link == link
+        )
+
+
+class Judgement:
+    """The verdict on a ring the walk along next stopped on."""
+
+    def __init__(self, ring):
+        self.ring = ring
+
+    def judge(self, e, i):
+        ring = self.ring
+        following = ring.next(e)
+        preceding = ring.prev(e)
+        if ring.is_end(following):
+            return self.single(ENDS_AT, e, i, NEXT)
+        if ring.is_end(preceding):
+            return self.single(ENDS_AT, e, i, PREV)
+        if i == 0 and ring.next(preceding) != e:
+            return self.at_first(e, preceding)
+        if following == ring.first:
+            # The first element's prev links back to it but is not this one,
+            # the last: it can only be a node outside the ring. This next, the
+            # last element's, is the other end of that disagreement.
+            verdict = self.single(NOT_THE_LAST, ring.first, 0, PREV)
+            verdict.partner = self.link_of(e, i, NEXT)
+            verdict.partner_in_ring = True
+            return verdict
+        j = ring.position(following)
+        if j <= i:
+            return self.single(LEADS_BACK, e, i, NEXT)
+        back = ring.prev(following)
+        if ring.is_end(back):
+            # The next element's own prev is the first broken link met there.
+            return self.judge(following, j)
+        if ring.next(back) == following:
+            return self.disagreement(e, i, NEXT)
+        return self.disagreement(following, j, PREV)
+
+    def at_first(self, e, p):
+        # Element 0's prev p does not link back to it. When p is an element
+        # and its next q does not link back to p either, p's next is the link
+        # to name; otherwise element 0's prev is.
+        ring = self.ring
+        q = ring.next(p)
+        m = ring.position(p)
+        pair_agrees = not ring.is_end(q) and ring.prev(q) == p
+        if m == ring.count or pair_agrees:
+            return self.disagreement(e, 0, PREV)
+        if ring.is_end(q):
+            return self.single(ENDS_AT, p, m, NEXT)
+        if ring.position(q) <= m:
+            return self.single(LEADS_BACK, p, m, NEXT)
+        return self.disagreement(p, m, NEXT)
+
+    def target(self, to):
+        ring = self.ring
+        if to == 0:
+            return Target(NULL)
+        if to == ring.header:
+            return Target(HEADER, 0, to)
+        j = ring.position(to)
+        if j < ring.count:
+            return Target(ELEMENT, j, to)
+        if not ring.readable(to):
+            return Target(UNREADABLE, 0, to)
+        return Target(OUTSIDE, 0, to)
+
+    def link_of(self, e, i, link):
+        return Link(e, i, link, self.target(self.ring.follow(e, link)))
+
+    def single(self, fault, e, i, link):
+        return Verdict(fault, self.link_of(e, i, link))
+
+    def disagreement(self, e, i, link):
+        # Element i's `link` and the other link of the node it points at,
+        # which does not point back.
+        verdict = self.single(DISAGREES, e, i, link)
+        to = verdict.link.target
+        in_ring = to.place == ELEMENT
+        verdict.partner = self.link_of(to.node, to.position if in_ring else 0, other_link(link))
+        verdict.partner_in_ring = in_ring
+        return verdict
+
+
+def verdict_of(ring):
+    stop = walk_along_next(ring)
+    return Verdict() if stop is None else Judgement(ring).judge(*stop)
+
+
+class Wording:
+    """A verdict in words. `name(address)` gives what follows an element's
+    position, e.g. " (key 5)"."""
+
+    def __init__(self, words, name):
+        self.words = words
+        self.name = name
+
+    def element(self, position, node):
+        return self.words.say("element", position=position, name=self.name(node))
+
+    def where(self, target):
+        place = target.place
+        if place == ELEMENT:
+            return self.words.say(
+                "element target", position=target.position, name=self.name(target.node)
+            )
+        if place == UNREADABLE:
+            return self.words.say("unreadable", address=hex_address(target.node))
+        return self.words[{NULL: "null", HEADER: "header", OUTSIDE: "outside"}[place]]
+
+    def subject(self, link):
+        return self.words.say(
+            "subject", position=link.position, name=self.name(link.element),
+            link=self.words.link(link.link),
+        )
+
+    def text(self, verdict):
+        words = self.words
+        link, partner = verdict.link, verdict.partner
+        if verdict.fault is None:
+            return ""
+        if verdict.fault == HEADER_ITSELF:
+            return words.say("header itself")
+        subject = self.subject(link)
+        if verdict.fault == ENDS_AT:
+            return subject + self.where(link.target)
+        if verdict.fault == LEADS_BACK:
+            target = link.target
+            if target.position == link.position:
+                how = words.say(
+                    "itself", target=self.where(target), position=target.position,
+                    name=self.name(target.node),
+                )
+            else:
+                how = words.say("earlier", target=self.where(target))
+            return words.say("leads back", subject=subject, how=how)
+        if verdict.fault == DISAGREES:
+            other = words.link(partner.link)
+            back = self.where(partner.target)
+            if not verdict.partner_in_ring:
+                return words.say(
+                    "whose", subject=subject, target=self.where(link.target), other=other,
+                    back=back,
+                )
+            return words.say(
+                "but", subject=subject, target=self.where(link.target), other=other,
+                position=partner.position, back=back,
+            )
+        return words.say(
+            "not last", subject=subject, target=self.where(link.target),
+            last=self.element(partner.position, partner.element),
+        )
+
+
+def in_parentheses(namer):
+    """What follows a position: " (key 5)" from "key 5", nothing without a namer."""
+    if namer is None:
+        return lambda e: ""
+    return lambda e: " (" + namer(e) + ")"
+
+
+# ---- Texts as the pictures and names show them -------------------------------
+
+
+def printable_at(text, i):
+    """The length of the printable UTF-8 character at text[i], or 0."""
+    lead = text[i]
+    if 0x20 <= lead < 0x7F:
+        return 1
+    if 0xC2 <= lead <= 0xDF:
+        length, code, least = 2, lead & 0x1F, 0x80
+    elif lead & 0xF0 == 0xE0:
+        length, code, least = 3, lead & 0x0F, 0x800
+    elif 0xF0 <= lead <= 0xF4:
+        length, code, least = 4, lead & 0x07, 0x10000
+    else:
+        return 0
+    if len(text) - i < length:
+        return 0
+    for k in range(1, length):
+        continuation = text[i + k]
+        if continuation & 0xC0 != 0x80:
+            return 0
+        code = (code << 6) | (continuation & 0x3F)
+    if code < least or code > 0x10FFFF or 0xD800 <= code <= 0xDFFF or code <= 0x9F:
+        return 0
+    return length
+
+
+def escaped(text, tabs, ampersands, octal_prefix):
+    """Bytes with quotes and backslashes escaped, a line feed as \\n, a tab
+    as \\t when `tabs`, & as &amp; when `ampersands`, printable UTF-8 kept,
+    any other byte as `octal_prefix` and \\ooo."""
+    out = bytearray()
+    i = 0
+    while i < len(text):
+        c = text[i]
+        length = printable_at(text, i)
+        if c in (0x22, 0x5C):
+            out += b"\\" + bytes([c])
+        elif c == 0x0A:
+            out += b"\\n"
+        elif c == 0x09 and tabs:
+            out += b"\\t"
+        elif c == 0x26 and ampersands:
+            out += b"&amp;"
+        elif length:
+            out += text[i : i + length]
+            i += length
+            continue
+        else:
+            out += octal_prefix + b"\\%03o" % c
+        i += 1
+    return bytes(out)
+
+
+def c_quoted(text):
+    """A text between quotes as C writes it."""
+    return b'"' + escaped(text, True, False, b"") + b'"'
+
+
+def dot_label(text):
+    """A label as a DOT string's contents (Graphviz reads entities: & is &amp;)."""
+    return escaped(text, False, True, b"\\")
+
+
+# ---- What the library says and draws -----------------------------------------
+
+
+def key_name(key, language="en"):
+    """What follows a ListaEnc element's position, inside the parentheses."""
+    return "%s %d" % (WORDS[language]["key"], key)
+
+
+def list_label(key, info, language="en"):
+    """What a ListaEnc element's box shows after its position."""
+    return key_name(key, language).encode() + b"\n" + c_quoted(info)
+
+
+def fields_name(pairs):
+    """The name of an element of one's own, from (member, shown value) pairs:
+    "valor 30, nome \\"ana\\"" (what ringProblemOf's value gives)."""
+    return ", ".join("%s %s" % pair for pair in pairs)
+
+
+def fields_label(pairs):
+    """The box text of an element of one's own: one member a line."""
+    return "\n".join("%s %s" % pair for pair in pairs).encode("utf-8")
+
+
+def list_problem(links, head, key, limit=None, language="en"):
+    """ringProblem(list, language) for a ListaEnc whose header node is at
+    `head`; `key(address)` gives an element's key. Also the debugger's words
+    where the library would crash."""
+    words = Words(language)
+    if head == 0:
+        return ""
+    header_links = links(head)
+    if header_links is None:
+        return words.say("head unreadable", address=hex_address(head))
+    first = header_links[0]
+    if first == 0:
+        return ""
+    if first == head:
+        return words.say("header itself")
+    if links(first) is None:
+        return words.say("header next unreadable", address=hex_address(first))
+    ring = Ring(links, first, head, limit or DEFAULT_LIMIT)
+    name = in_parentheses(lambda e: key_name(key(e), language))
+    return Wording(words, name).text(verdict_of(ring))
+
+
+def ring_problem(links, first, name=None, limit=None, words=None):
+    """ringProblemOf for a ring of one's own, with the names and language of
+    `words`; `name(address)` gives what the parentheses hold, or None for
+    positions alone."""
+    words = words or Words()
+    if first == 0:
+        return ""
+    if links(first) is None:
+        return words.say("first unreadable", address=hex_address(first))
+    ring = Ring(links, first, None, limit or DEFAULT_LIMIT)
+    return Wording(words, in_parentheses(name)).text(verdict_of(ring))
+
+
+DOT_START = (
+    b"digraph %s {\n"
+    b"  rankdir=LR;\n"
+    b'  node [shape=box, fontname="Helvetica"];\n'
+    b'  edge [fontname="Helvetica", fontsize=10];\n'
+)
+DOT_END = b"}\n"
+
+
+def _b(text):
+    return text.encode("utf-8")
+
+
+def draw_elements(out, ring, label, verdict, words):
+    for i, e in enumerate(ring.order):
+        text = label(e)
+        out += b'  e%d [label="%d%s%s"];\n' % (i, i, b"\\n" if text else b"", dot_label(text))
+    next_name = dot_label(_b(words.link(NEXT)))
+    prev_name = dot_label(_b(words.link(PREV)))
+    if ring.header is not None:
+        out += b'  header -> e0 [label="%s"];\n' % next_name
+    outside = {}
+    nulls = [0]
+
+    def target(to):
+        if to == 0:
+            box = b"null%d" % nulls[0]
+            nulls[0] += 1
+            out.extend(
+                b'  %s [shape=plaintext, label="%s", fontcolor=red];\n'
+                % (box, _b(words["dot null"]))
+            )
+            return box
+        if to == ring.header:
+            return b"header"
+        if to in ring.positions:
+            return b"e%d" % ring.positions[to]
+        if to in outside:
+            return outside[to]
+        if ring.readable(to):
+            box = b"outside%d" % len(outside)
+            text = words["dot outside"]
+        else:
+            box = b"unreadable%d" % len(outside)
+            text = words.say("dot unreadable", address=hex_address(to))
+        out.extend(
+            b'  %s [style=dashed, color=red, fontcolor=red, label="%s"];\n' % (box, _b(text))
+        )
+        outside[to] = box
+        return box
+
+    for i, e in enumerate(ring.order):
+        for link in (NEXT, PREV):
+            to = ring.follow(e, link)
+            sound = to in ring.positions and ring.follow(to, other_link(link)) == e
+            head = target(to)
+            out += b"  e%d -> %s" % (i, head)
+            if link == NEXT:
+                out += b' [label="%s"' % next_name
+            else:
+                out += b' [label="%s", style=dashed, constraint=false' % prev_name
+            if not sound:
+                out += b", color=red, fontcolor=red"
+            if verdict.names(e, link):
+                out += b", penwidth=3"
+            out += b"];\n"
+
+
+def unreadable_box(out, address, words):
+    out += b'  unreadable [shape=plaintext, label="%s", fontcolor=red];\n' % _b(
+        words.say("dot unreadable", address=hex_address(address))
+    )
+
+
+def list_dot(links, head, key, info, limit=None, language="en"):
+    """writeDot(out, list, language): `key(address)` and `info(address)` give
+    an element's key and text (bytes)."""
+    words = Words(language)
+    out = bytearray(DOT_START % b"ListaEnc")
+    if head == 0:
+        out += b'  head [shape=plaintext, label="%s"];\n' % _b(words["dot never filled"])
+    else:
+        out += b'  header [label="%s", style="rounded,filled", fillcolor="#e8e8e8"];\n' % _b(
+            words["dot header"]
+        )
+        header_links = links(head)
+        first = None if header_links is None else header_links[0]
+        if first is None:
+            unreadable_box(out, head, words)
+        elif first == 0:
+            out += b'  null [shape=plaintext, label="%s"];\n' % _b(words["dot emptied"])
+            out += b'  header -> null [label="next"];\n'
+        elif first == head:
+            out += b'  header -> header [label="next", color=red, fontcolor=red, penwidth=3];\n'
+        elif links(first) is None:
+            unreadable_box(out, first, words)
+            out += b'  header -> unreadable [label="next", color=red, fontcolor=red, penwidth=3];\n'
+        else:
+            ring = Ring(links, first, head, limit or DEFAULT_LIMIT)
+            label = lambda e: list_label(key(e), info(e), language)  # noqa: E731
+            draw_elements(out, ring, label, verdict_of(ring), words)
+    out += DOT_END
+    return bytes(out)
+
+
+def ring_dot(links, first, label=None, limit=None, words=None):
+    """writeDotOf with the names and language of `words`: `label(address)`
+    gives the box text after the position, as bytes, or None for positions
+    alone."""
+    words = words or Words()
+    out = bytearray(DOT_START % b"ring")
+    if first == 0:
+        out += b'  empty [shape=plaintext, label="%s"];\n' % _b(words["dot empty ring"])
+    elif links(first) is None:
+        unreadable_box(out, first, words)
+    else:
+        ring = Ring(links, first, None, limit or DEFAULT_LIMIT)
+        draw_elements(out, ring, label or (lambda e: b""), verdict_of(ring), words)
+    out += DOT_END
+    return bytes(out)
+
+
+# ---- What a debugger shows ---------------------------------------------------
+
+
+class Memory:
+    """The links of a node type read from memory: `read(address, size)` gives
+    bytes or None; `next_offset` and `prev_offset` are the members' offsets."""
+
+    def __init__(self, read, pointer_size, little_endian, next_offset, prev_offset):
+        self._read = read
+        self._format = ("<" if little_endian else ">") + ("Q" if pointer_size == 8 else "I")
+        self._low = min(next_offset, prev_offset)
+        self._span = max(next_offset, prev_offset) + pointer_size - self._low
+        self._next = next_offset - self._low
+        self._prev = prev_offset - self._low
+        self._cache = {}
+
+    def links(self, address):
+        if address in self._cache:
+            return self._cache[address]
+        result = None
+        if address != 0:
+            data = self._read(address + self._low, self._span)
+            if data is not None and len(data) == self._span:
+                result = (
+                    struct.unpack_from(self._format, data, self._next)[0],
+                    struct.unpack_from(self._format, data, self._prev)[0],
+                )
+        self._cache[address] = result
+        return result
+
+
+class Reading:
+    """One walk along a ring: its verdict, its elements and where each link
+    of each points. `name(address)` gives what the parentheses after a
+    position hold, or is None."""
+
+    def __init__(self, links, first, header, name, limit, words):
+        self.links = links
+        self.first = first
+        self.header = header
+        self.name = in_parentheses(name)
+        self.limit = limit
+        self.words = words
+        self.ring = None
+        self.verdict = ""
+        self.over_limit = False
+        if first == 0 or links(first) is None:
+            return
+        try:
+            self.ring = Ring(links, first, header, limit)
+        except LimitReached:
+            self.over_limit = True
+            return
+        self.verdict = Wording(words, self.name).text(verdict_of(self.ring))
+
+    def elements(self):
+        """The elements reached along next; past the limit, the first
+        `limit` of them."""
+        if self.ring is not None:
+            return list(self.ring.order)
+        if self.over_limit:
+            order, e = [], self.first
+            while len(order) < self.limit:
+                order.append(e)
+                e = self.links(e)[0]
+            return order
+        return []
+
+    def where(self, e, link, positions):
+        """Where an element's link points, and whether it links back."""
+        words = self.words
+        pair = self.links(e)
+        to = pair[0] if link == NEXT else pair[1]
+        back = self.links(to) if to != 0 else None
+        sound = back is not None and to != self.header and back[1 if link == NEXT else 0] == e
+        if to == 0:
+            text = words["null"]
+        elif to == self.header:
+            text = words["header"]
+        elif to in positions:
+            text = words.say("element", position=positions[to], name=self.name(to))
+        elif back is None:
+            text = words.say("unreadable", address=hex_address(to))
+        elif self.over_limit:
+            text = words.say("past limit", address=hex_address(to))
+        else:
+            text = words.say("outside at", address=hex_address(to))
+        if not sound:
+            text = words.say("broken link", target=text)
+        return text
+
+    def lines(self, verdict):
+        words = self.words
+        out = [words.say("verdict line", verdict=verdict)]
+        elements = self.elements()
+        positions = {e: i for i, e in reversed(list(enumerate(elements)))}
+        for i, e in enumerate(elements):
+            out.append(
+                words.say(
+                    "element line",
+                    element=words.say("element", position=i, name=self.name(e)),
+                    address=hex_address(e),
+                    to_next=self.where(e, NEXT, positions),
+                    to_prev=self.where(e, PREV, positions),
+                )
+            )
+        return out
+
+
+def plural(count, words):
+    return "" if count == 1 else words["plural"]
+
+
+class ListLook:
+    """A ListaEnc as the printers and `anel` show it: the reading of its
+    ring, the verdict (the child [ring]) and the summary. `key(address)` and
+    `info(address)` give an element's key and text; `how` says how to raise
+    the limit in this debugger."""
+
+    def __init__(self, links, head, key, info, limit, how, language):
+        words = self.words = Words(language)
+        self.links, self.head, self.key, self.info = links, head, key, info
+        self.limit, self.language = limit, language
+        header = links(head) if head != 0 else None
+        first = header[0] if header is not None else 0
+        self.reading = None
+        if header is not None and first not in (0, head):
+            name = lambda e: key_name(key(e), language)  # noqa: E731
+            self.reading = Reading(links, first, head, name, limit, words)
+        reading = self.reading
+        if head == 0:
+            self.verdict, self.summary = words["sound"], words["summary never filled"]
+        elif header is None:
+            self.verdict = list_problem(links, head, key, limit, language)
+            self.summary = words["summary unreadable"]
+        elif first == 0:
+            self.verdict, self.summary = words["sound"], words["summary emptied"]
+        elif reading is None or reading.ring is None and not reading.over_limit:
+            # The header node's next is the header node, or unreadable.
+            self.verdict = list_problem(links, head, key, limit, language)
+            self.summary = words.say("summary broken", count=0, s=plural(0, words))
+        elif reading.over_limit:
+            self.verdict = words.say("limit", limit=limit, how=how)
+            self.summary = words.say("summary limit", limit=limit)
+        else:
+            count = reading.ring.count
+            s = plural(count, words)
+            if reading.verdict == "":
+                self.verdict = words["sound"]
+                self.summary = words.say("summary sound", count=count, s=s)
+            else:
+                self.verdict = reading.verdict
+                self.summary = words.say("summary broken", count=count, s=s)
+
+    def elements(self):
+        return [] if self.reading is None else self.reading.elements()
+
+    def lines(self):
+        if self.reading is None:
+            return [self.words.say("verdict line", verdict=self.verdict)]
+        return self.reading.lines(self.verdict)
+
+    def dot(self):
+        """writeDot's picture, or None past the limit."""
+        if self.reading is not None and self.reading.over_limit:
+            return None
+        return list_dot(self.links, self.head, self.key, self.info, self.limit, self.language)
+
+
+class RingLook:
+    """A ring of one's own as `anel` shows it, in the words (names and
+    language) of `words`: `name(address)` gives what follows a position
+    inside the parentheses, or is None."""
+
+    def __init__(self, links, first, name, limit, how, words):
+        self.links, self.first, self.limit, self.words = links, first, limit, words
+        self.reading = Reading(links, first, None, name, limit, words)
+        if self.reading.over_limit:
+            self.verdict = words.say("limit", limit=limit, how=how)
+        else:
+            self.verdict = ring_problem(links, first, name, limit, words) or words["sound"]
+
+    def lines(self):
+        return self.reading.lines(self.verdict)
+
+    def dot(self, label):
+        """writeDotOf's picture, or None past the limit."""
+        if self.reading.over_limit:
+            return None
+        return ring_dot(self.links, self.first, label, self.limit, self.words)
+
+
+def local_links_problem(links, address, words):
+    """What is wrong with one node's own links, seen from the node alone:
+    empty when its next's prev and its prev's next are the node."""
+    pair = links(address)
+    if pair is None:
+        return words.say("unreadable", address=hex_address(address))
+    problems = []
+    for link, to, index in ((NEXT, pair[0], 1), (PREV, pair[1], 0)):
+        if to == 0:
+            problems.append(words.say("local is", link=link, target=words["null"]))
+            continue
+        back = links(to)
+        if back is None:
+            unreadable = words.say("unreadable", address=hex_address(to))
+            problems.append(words.say("local is", link=link, target=unreadable))
+        elif back[index] != address:
+            problems.append(
+                words.say(
+                    "local whose",
+                    link=link,
+                    target=hex_address(to),
+                    other=other_link(link),
+                    back=words["null"] if back[index] == 0 else hex_address(back[index]),
+                )
+            )
+    return "; ".join(problems)
+
+
+def parse_anel(argument):
+    """The words of `anel`: (expressions, dot file or None), or None."""
+    words = shlex.split(argument)
+    path = None
+    if len(words) >= 3 and words[-2] == "dot":
+        path = words[-1]
+        words = words[:-2]
+    if len(words) == 1 or len(words) >= 3:
+        return words, path
+    return None
+
+
+def write_file(path, data):
+    try:
+        with open(path, "wb") as f:
+            f.write(data)
+        return True
+    except OSError:
+        return False
+
+
+# ---- gdb ----------------------------------------------------------------------
+
+try:
+    import gdb  # only inside gdb
+
+    if not hasattr(gdb, "execute"):  # a folder named gdb, not gdb's module
+        gdb = None
+except ImportError:
+    gdb = None
+
+LIMIT = [DEFAULT_LIMIT]
+# The language of the verdicts and pictures: "en" or "pt".
+LANGUAGE = ["en"]
+
+if gdb is not None:
+    import gdb.printing
+
+    def _gdb_read(address, size):
+        try:
+            return bytes(gdb.selected_inferior().read_memory(address, size))
+        except gdb.MemoryError:
+            return None
+        except OverflowError:
+            return None
+
+    def _gdb_little_endian():
+        return "little" in gdb.execute("show endian", to_string=True)
+
+    def _gdb_offset(struct_type, member):
+        for field in struct_type.fields():
+            if field.name == member:
+                if field.type.strip_typedefs().code != gdb.TYPE_CODE_PTR:
+                    raise gdb.GdbError("%s is not a pointer member of %s" % (member, struct_type))
+                return field.bitpos // 8
+        raise gdb.GdbError("%s has no member %s" % (struct_type, member))
+
+    def _gdb_memory(struct_type, next_member, prev_member):
+        return Memory(
+            _gdb_read,
+            gdb.lookup_type("void").pointer().sizeof,
+            _gdb_little_endian(),
+            _gdb_offset(struct_type, next_member),
+            _gdb_offset(struct_type, prev_member),
+        )
+
+    def _gdb_node_type():
+        return gdb.lookup_type("listaduplaenc::node")
+
+    def _gdb_at(address, struct_type):
+        return gdb.Value(address).cast(struct_type.pointer()).dereference()
+
+    def _gdb_string_bytes(value):
+        """A std::string's bytes, read from libstdc++'s or libc++'s layout;
+        None when neither fits or its memory cannot be read."""
+        try:
+            pointer = int(value["_M_dataplus"]["_M_p"])
+            length = int(value["_M_string_length"])
+        except gdb.error:
+            try:
+                text = value.format_string(raw=False)
+            except gdb.error:
+                return None
+            if len(text) >= 2 and text[0] == '"' and text[-1] == '"':
+                return text[1:-1].encode()
+            return text.encode()
+        if length == 0:
+            return b""
+        if length > 1 << 20:
+            return None
+        return _gdb_read(pointer, length)
+
+    def _gdb_key(address):
+        return int(_gdb_at(address, _gdb_node_type())["key"])
+
+    def _gdb_info(address):
+        info = _gdb_string_bytes(_gdb_at(address, _gdb_node_type())["info"])
+        return b"?" if info is None else info
+
+    def _gdb_field_text(value):
+        """A member's value as a name shows it: a number in decimal, a text
+        between quotes, anything else as gdb prints it."""
+        kind = value.type.strip_typedefs()
+        try:
+            if kind.code in (gdb.TYPE_CODE_INT, gdb.TYPE_CODE_ENUM, gdb.TYPE_CODE_BOOL):
+                if kind.code == gdb.TYPE_CODE_INT and kind.sizeof == 1:
+                    return c_quoted(bytes([int(value) & 0xFF])).decode("utf-8", "replace")
+                return str(int(value))
+            if kind.code == gdb.TYPE_CODE_STRUCT and kind.tag and "basic_string" in kind.tag:
+                text = _gdb_string_bytes(value)
+                if text is not None:
+                    return c_quoted(text).decode("utf-8", "replace")
+            return value.format_string(raw=False, pretty_structs=False)
+        except gdb.error:
+            return "?"
+
+    def _gdb_fields(struct_type, fields):
+        for field in fields:
+            if not any(f.name == field for f in struct_type.fields()):
+                raise gdb.GdbError("%s has no member %s" % (struct_type, field))
+
+        def pairs(address):
+            e = _gdb_at(address, struct_type)
+            return [(f, _gdb_field_text(e[f])) for f in fields]
+
+        def name(address):
+            return fields_name(pairs(address))
+
+        def label(address):
+            return fields_label(pairs(address))
+
+        return name, label
+
+    def _gdb_list_head(value):
+        """The header node's address from a ListaEnc (or a pointer to one),
+        or from a node pointer taken as its head."""
+        kind = value.type.strip_typedefs()
+        while kind.code in (gdb.TYPE_CODE_PTR, gdb.TYPE_CODE_REF, gdb.TYPE_CODE_RVALUE_REF):
+            target = kind.target().strip_typedefs()
+            if target.tag == "listaduplaenc::node":
+                return int(value)
+            value = value.referenced_value()
+            kind = value.type.strip_typedefs()
+        if kind.tag == "listaduplaenc::ListaEnc":
+            return int(value["head"])
+        raise gdb.GdbError("anel LIST: %s is neither a ListaEnc nor a node pointer" % value.type)
+
+    GDB_HOW = "set listaduplaenc-limit N"
+
+    def _gdb_list_look(head):
+        memory = _gdb_memory(_gdb_node_type(), "next", "prev")
+        return ListLook(memory.links, head, _gdb_key, _gdb_info, LIMIT[0], GDB_HOW, LANGUAGE[0])
+
+    # A text shown as a child of its own ([ring], [links]). gdb's machine
+    # interface shows a plain Python text as a char array, "[5]"; a value of
+    # the node type that no node can be (not in memory, next and prev both 1)
+    # carries the text's number in `key` instead, and the printer below shows
+    # it as a string.
+    _TEXTS = []
+    _TEXT_NUMBERS = {}
+    _CARRIER_MARK = 1
+
+    def _gdb_text_value(text):
+        number = _TEXT_NUMBERS.get(text)
+        if number is None:
+            number = _TEXT_NUMBERS[text] = len(_TEXTS)
+            _TEXTS.append(text)
+        node_type = _gdb_node_type()
+        data = bytearray(node_type.sizeof)
+        size = gdb.lookup_type("void").pointer().sizeof
+        order = "<" if _gdb_little_endian() else ">"
+        pointer = order + ("Q" if size == 8 else "I")
+        for field in node_type.fields():
+            if field.name == "key":
+                struct.pack_into(order + "i", data, field.bitpos // 8, number)
+            elif field.name in ("next", "prev"):
+                struct.pack_into(pointer, data, field.bitpos // 8, _CARRIER_MARK)
+        return gdb.Value(bytes(data), node_type)
+
+    def _gdb_carried_text(value):
+        if value.address is not None:
+            return None
+        try:
+            if int(value["next"]) != _CARRIER_MARK or int(value["prev"]) != _CARRIER_MARK:
+                return None
+            return _TEXTS[int(value["key"])]
+        except (gdb.error, IndexError):
+            return None
+
+    class TextPrinter:
+        def __init__(self, text):
+            self.text = text
+
+        def to_string(self):
+            return self.text
+
+        def display_hint(self):
+            return "string"
+
+    class ListPrinter:
+        """listaduplaenc::ListaEnc: the summary, then the child [ring] with
+        the verdict (first, so that it keeps its place), then the elements
+        reached along next."""
+
+        def __init__(self, value):
+            self.look = _gdb_list_look(int(value["head"]))
+
+        def to_string(self):
+            return self.look.summary
+
+        def children(self):
+            yield "[ring]", _gdb_text_value(self.look.verdict)
+            node_type = _gdb_node_type()
+            for i, e in enumerate(self.look.elements()):
+                yield "[%d]" % i, _gdb_at(e, node_type)
+
+        def num_children(self):
+            return 1 + len(self.look.elements())
+
+    class NodePrinter:
+        """listaduplaenc::node: its members, and [links] saying what is wrong
+        with its own links when its next's prev or its prev's next is not
+        the node."""
+
+        def __init__(self, value):
+            self.value = value
+
+        def to_string(self):
+            return None
+
+        def children(self):
+            for member in ("key", "info", "next", "prev"):
+                yield member, self.value[member]
+            try:
+                address = int(self.value.address)
+            except (gdb.error, TypeError):
+                return
+            memory = _gdb_memory(_gdb_node_type(), "next", "prev")
+            problem = local_links_problem(memory.links, address, Words(LANGUAGE[0]))
+            if problem:
+                yield "[links]", _gdb_text_value(problem)
+
+    class Printers(gdb.printing.PrettyPrinter):
+        def __init__(self):
+            super().__init__("listaduplaenc", [])
+
+        def __call__(self, value):
+            kind = value.type.strip_typedefs()
+            if kind.code != gdb.TYPE_CODE_STRUCT:
+                return None
+            if kind.tag == "listaduplaenc::ListaEnc":
+                return ListPrinter(value)
+            if kind.tag == "listaduplaenc::node":
+                text = _gdb_carried_text(value)
+                return NodePrinter(value) if text is None else TextPrinter(text)
+            return None
+
+    def _gdb_printers():
+        return Printers()
+
+    class LimitParameter(gdb.Parameter):
+        """How many elements the printers and anel walk at most."""
+
+        set_doc = "Set how many elements listaduplaenc's printers and anel walk at most."
+        show_doc = "Show how many elements listaduplaenc's printers and anel walk at most."
+
+        def __init__(self):
+            super().__init__("listaduplaenc-limit", gdb.COMMAND_DATA, gdb.PARAM_UINTEGER)
+            self.value = LIMIT[0]
+
+        def get_set_string(self):
+            # 0 or "unlimited": no limit but a repeat and the ends.
+            LIMIT[0] = self.value if self.value else UNLIMITED
+            return ""
+
+        def get_show_string(self, svalue):
+            return svalue
+
+    class LanguageParameter(gdb.Parameter):
+        """The language of the verdicts, the summaries and the pictures."""
+
+        set_doc = "Set the language of listaduplaenc's verdicts and pictures."
+        show_doc = "Show the language of listaduplaenc's verdicts and pictures."
+
+        def __init__(self):
+            super().__init__(
+                "listaduplaenc-language", gdb.COMMAND_DATA, gdb.PARAM_ENUM, list(LANGUAGES)
+            )
+            self.value = "english"
+
+        def get_set_string(self):
+            LANGUAGE[0] = LANGUAGES[self.value]
+            return ""
+
+        def get_show_string(self, svalue):
+            return svalue
+
+    class AnelCommand(gdb.Command):
+        """Check a ring and show where each link of each element points.
+
+    anel LIST [dot FILE]
+        LIST is a listaduplaenc::ListaEnc (or its head).
+    anel FIRST NEXT PREV [FIELD...] [dot FILE]
+        FIRST points at the first element of a ring of one's own, whose
+        links are the members NEXT and PREV; the FIELDs name each element.
+    The verdict is what ringProblem (ringProblemOf) says; dot FILE writes the
+    picture writeDotFile (writeDotFileOf) draws. Memory is read, never changed,
+    and no function of the program is called."""
+
+        def __init__(self):
+            super().__init__("anel", gdb.COMMAND_DATA, gdb.COMPLETE_EXPRESSION)
+
+        def invoke(self, argument, from_tty):
+            parsed = parse_anel(argument)
+            if parsed is None:
+                raise gdb.GdbError(Words(LANGUAGE[0])["usage"])
+            words, path = parsed
+            try:
+                if len(words) == 1:
+                    lines, dot = _gdb_anel_list(words[0], path is not None)
+                else:
+                    lines, dot = _gdb_anel_ring(
+                        words[0], words[1], words[2], words[3:], path is not None
+                    )
+            except gdb.GdbError:
+                raise
+            except gdb.error as error:
+                raise gdb.GdbError(str(error))
+            for line in lines:
+                gdb.write(line + "\n")
+            if path is not None:
+                ok = dot is not None and write_file(path, dot)
+                said = Words(LANGUAGE[0]).say("dot written" if ok else "dot failed", path=path)
+                gdb.write(said + "\n")
+
+    def _gdb_anel_list(expression, draw):
+        look = _gdb_list_look(_gdb_list_head(gdb.parse_and_eval(expression)))
+        return look.lines(), look.dot() if draw else None
+
+    def _gdb_anel_ring(expression, next_member, prev_member, fields, draw):
+        value = gdb.parse_and_eval(expression)
+        kind = value.type.strip_typedefs()
+        if kind.code != gdb.TYPE_CODE_PTR:
+            value = value.address
+            if value is None:
+                raise gdb.GdbError("anel FIRST: %s is not a pointer" % expression)
+            kind = value.type.strip_typedefs()
+        struct_type = kind.target().strip_typedefs()
+        memory = _gdb_memory(struct_type, next_member, prev_member)
+        name, label = _gdb_fields(struct_type, fields) if fields else (None, None)
+        words = Words(LANGUAGE[0], next_member, prev_member)
+        look = RingLook(memory.links, int(value), name, LIMIT[0], GDB_HOW, words)
+        return look.lines(), look.dot(label) if draw else None
+
+    def register_gdb(objfile=None):
+        gdb.printing.register_pretty_printer(objfile, _gdb_printers(), replace=True)
+
+    LimitParameter()
+    LanguageParameter()
+    AnelCommand()
+    # An auto-loaded or embedded copy registers with its library; `source`
+    # registers for every program.
+    register_gdb(gdb.current_objfile())
+
+
+# ---- lldb ---------------------------------------------------------------------
+
+
+def _lldb():
+    import lldb  # noqa: F401 (only inside lldb)
+
+    return lldb
+
+
+def _lldb_memory(target, struct_type, next_member, prev_member):
+    lldb = _lldb()
+    process = target.GetProcess()
+
+    def read(address, size):
+        error = lldb.SBError()
+        data = process.ReadMemory(address, size, error)
+        return bytes(data) if error.Success() and data is not None else None
+
+    def offset(member):
+        for i in range(struct_type.GetNumberOfFields()):
+            field = struct_type.GetFieldAtIndex(i)
+            if field.GetName() == member:
+                if not field.GetType().GetCanonicalType().IsPointerType():
+                    raise ValueError(
+                        "%s is not a pointer member of %s" % (member, struct_type.GetName())
+                    )
+                return field.GetOffsetInBytes()
+        raise ValueError("%s has no member %s" % (struct_type.GetName(), member))
+
+    return Memory(
+        read,
+        target.GetAddressByteSize(),
+        target.GetByteOrder() == lldb.eByteOrderLittle,
+        offset(next_member),
+        offset(prev_member),
+    )
+
+
+def _lldb_at(target, address, struct_type):
+    lldb = _lldb()
+    return target.CreateValueFromAddress("e", lldb.SBAddress(address, target), struct_type)
+
+
+def _lldb_string_bytes(value):
+    process = value.GetProcess()
+    lldb = _lldb()
+    pointer = value.GetChildMemberWithName("_M_dataplus").GetChildMemberWithName("_M_p")
+    length = value.GetChildMemberWithName("_M_string_length")
+    if pointer.IsValid() and length.IsValid():
+        n = length.GetValueAsUnsigned()
+        if n == 0:
+            return b""
+        if n > 1 << 20:
+            return None
+        error = lldb.SBError()
+        data = process.ReadMemory(pointer.GetValueAsUnsigned(), n, error)
+        return bytes(data) if error.Success() else None
+    summary = value.GetSummary()
+    if summary and len(summary) >= 2 and summary[0] == '"' and summary[-1] == '"':
+        return summary[1:-1].encode()
+    return None
+
+
+def _lldb_node_type(target):
+    return target.FindFirstType("listaduplaenc::node")
+
+
+def _lldb_field_text(value):
+    """A member's value as a name shows it: a number in decimal, a character
+    or a text between quotes, anything else as lldb shows it."""
+    lldb = _lldb()
+    kind = value.GetType().GetCanonicalType()
+    basic = kind.GetBasicType()
+    if basic in (lldb.eBasicTypeChar, lldb.eBasicTypeSignedChar, lldb.eBasicTypeUnsignedChar):
+        return c_quoted(bytes([value.GetValueAsUnsigned() & 0xFF])).decode("utf-8", "replace")
+    if basic == lldb.eBasicTypeBool:
+        return str(int(value.GetValueAsUnsigned() != 0))
+    if basic in (
+        lldb.eBasicTypeShort,
+        lldb.eBasicTypeInt,
+        lldb.eBasicTypeLong,
+        lldb.eBasicTypeLongLong,
+        lldb.eBasicTypeSignedWChar,
+    ):
+        return str(value.GetValueAsSigned())
+    if basic in (
+        lldb.eBasicTypeUnsignedShort,
+        lldb.eBasicTypeUnsignedInt,
+        lldb.eBasicTypeUnsignedLong,
+        lldb.eBasicTypeUnsignedLongLong,
+    ):
+        return str(value.GetValueAsUnsigned())
+    if "basic_string" in (kind.GetName() or ""):
+        text = _lldb_string_bytes(value)
+        if text is not None:
+            return c_quoted(text).decode("utf-8", "replace")
+    return value.GetValue() or value.GetSummary() or "?"
+
+
+LLDB_HOW = "listaduplaenc-limit N"
+
+
+class _LldbList:
+    """A ListaEnc read from lldb: `look` is what the printers show."""
+
+    def __init__(self, target, head):
+        self.target = target
+        self.node_type = _lldb_node_type(target)
+        memory = _lldb_memory(target, self.node_type, "next", "prev")
+        self.look = ListLook(
+            memory.links, head, self.key, self.info, LIMIT[0], LLDB_HOW, LANGUAGE[0]
+        )
+
+    @classmethod
+    def of(cls, value):
+        value = value.GetNonSyntheticValue()
+        return cls(value.GetTarget(), value.GetChildMemberWithName("head").GetValueAsUnsigned())
+
+    def key(self, address):
+        e = _lldb_at(self.target, address, self.node_type)
+        return e.GetChildMemberWithName("key").GetValueAsSigned()
+
+    def info(self, address):
+        e = _lldb_at(self.target, address, self.node_type)
+        info = _lldb_string_bytes(e.GetChildMemberWithName("info"))
+        return b"?" if info is None else info
+
+
+def _lldb_text_value(parent, name, text):
+    lldb = _lldb()
+    target = parent.GetTarget()
+    data = text.encode("utf-8") + b"\0"
+    sbdata = lldb.SBData()
+    error = lldb.SBError()
+    sbdata.SetData(error, data, target.GetByteOrder(), target.GetAddressByteSize())
+    array = target.GetBasicType(lldb.eBasicTypeChar).GetArrayType(len(data))
+    return parent.CreateValueFromData(name, sbdata, array)
+
+
+def lldb_list_summary(value, internal_dict):
+    return _LldbList.of(value).look.summary
+
+
+class LldbListChildren:
+    """ListaEnc's children in lldb: [ring] with the verdict, then the elements."""
+
+    def __init__(self, value, internal_dict):
+        self.value = value
+        self.list = None
+
+    def update(self):
+        self.list = _LldbList.of(self.value)
+        return False
+
+    def num_children(self):
+        return 1 + len(self.list.look.elements())
+
+    def get_child_index(self, name):
+        if name == "[ring]":
+            return 0
+        try:
+            return int(name.strip("[]")) + 1
+        except ValueError:
+            return -1
+
+    def get_child_at_index(self, index):
+        if index == 0:
+            return _lldb_text_value(self.value, "[ring]", self.list.look.verdict)
+        elements = self.list.look.elements()
+        if not 0 < index <= len(elements):
+            return None
+        return self.value.CreateValueFromAddress(
+            "[%d]" % (index - 1), elements[index - 1], self.list.node_type
+        )
+
+    def has_children(self):
+        return True
+
+
+class LldbNodeChildren:
+    """node's members in lldb, and [links] when its own links are wrong."""
+
+    def __init__(self, value, internal_dict):
+        self.value = value
+        self.problem = ""
+
+    def update(self):
+        real = self.value.GetNonSyntheticValue()
+        target = real.GetTarget()
+        self.problem = ""
+        address = real.GetLoadAddress()
+        if address != _lldb().LLDB_INVALID_ADDRESS:
+            memory = _lldb_memory(target, real.GetType().GetCanonicalType(), "next", "prev")
+            self.problem = local_links_problem(memory.links, address, Words(LANGUAGE[0]))
+        return False
+
+    def num_children(self):
+        return 4 + (1 if self.problem else 0)
+
+    def get_child_index(self, name):
+        names = ["key", "info", "next", "prev", "[links]"]
+        return names.index(name) if name in names else -1
+
+    def get_child_at_index(self, index):
+        names = ["key", "info", "next", "prev"]
+        if index < 4:
+            return self.value.GetNonSyntheticValue().GetChildMemberWithName(names[index])
+        if index == 4 and self.problem:
+            return _lldb_text_value(self.value, "[links]", self.problem)
+        return None
+
+    def has_children(self):
+        return True
+
+
+def _lldb_evaluate(frame, expression):
+    value = frame.GetValueForVariablePath(expression)
+    if not value.IsValid() or value.GetError().Fail():
+        value = frame.EvaluateExpression(expression)
+    if not value.IsValid() or value.GetError().Fail():
+        raise ValueError("cannot evaluate %s: %s" % (expression, value.GetError().GetCString()))
+    return value
+
+
+def lldb_anel(debugger, command, result, internal_dict):
+    lldb = _lldb()
+    parsed = parse_anel(command)
+    if parsed is None:
+        result.SetError(Words(LANGUAGE[0])["usage"])
+        return
+    words, path = parsed
+    target = debugger.GetSelectedTarget()
+    frame = target.GetProcess().GetSelectedThread().GetSelectedFrame()
+    try:
+        value = _lldb_evaluate(frame, words[0])
+        if len(words) == 1:
+            lines, dot = _lldb_anel_list(target, value, path is not None)
+        else:
+            lines, dot = _lldb_anel_ring(
+                target, value, words[1], words[2], words[3:], path is not None
+            )
+    except ValueError as error:
+        result.SetError(str(error))
+        return
+    for line in lines:
+        result.AppendMessage(line)
+    if path is not None:
+        ok = dot is not None and write_file(path, dot)
+        said = Words(LANGUAGE[0]).say("dot written" if ok else "dot failed", path=path)
+        result.AppendMessage(said)
+    del lldb
+
+
+def _lldb_anel_list(target, value, draw):
+    kind = value.GetType().GetCanonicalType()
+    while kind.IsPointerType() or kind.IsReferenceType():
+        pointee = kind.GetPointeeType() if kind.IsPointerType() else kind.GetDereferencedType()
+        if pointee.GetCanonicalType().GetName() == "listaduplaenc::node":
+            break
+        value = value.Dereference()
+        kind = value.GetType().GetCanonicalType()
+    if kind.IsPointerType():
+        read = _LldbList(target, value.GetValueAsUnsigned())
+    elif kind.GetName() == "listaduplaenc::ListaEnc":
+        read = _LldbList.of(value)
+    else:
+        raise ValueError("anel LIST: %s is neither a ListaEnc nor a node pointer" % kind.GetName())
+    return read.look.lines(), read.look.dot() if draw else None
+
+
+def _lldb_anel_ring(target, value, next_member, prev_member, fields, draw):
+    kind = value.GetType().GetCanonicalType()
+    if kind.IsPointerType():
+        struct_type = kind.GetPointeeType().GetCanonicalType()
+        first = value.GetValueAsUnsigned()
+    else:
+        struct_type = kind
+        first = value.GetLoadAddress()
+    memory = _lldb_memory(target, struct_type, next_member, prev_member)
+    members = [
+        struct_type.GetFieldAtIndex(i).GetName() for i in range(struct_type.GetNumberOfFields())
+    ]
+    for field in fields:
+        if field not in members:
+            raise ValueError("%s has no member %s" % (struct_type.GetName(), field))
+
+    def pairs(address):
+        e = _lldb_at(target, address, struct_type)
+        return [(f, _lldb_field_text(e.GetChildMemberWithName(f))) for f in fields]
+
+    name = (lambda a: fields_name(pairs(a))) if fields else None
+    label = (lambda a: fields_label(pairs(a))) if fields else None
+    words = Words(LANGUAGE[0], next_member, prev_member)
+    look = RingLook(memory.links, first, name, LIMIT[0], LLDB_HOW, words)
+    return look.lines(), look.dot(label) if draw else None
+
+
+def lldb_limit(debugger, command, result, internal_dict):
+    words = command.split()
+    if words:
+        try:
+            LIMIT[0] = int(words[0]) or UNLIMITED
+        except ValueError:
+            result.SetError("usage: listaduplaenc-limit [N]")
+            return
+    shown = "unlimited" if LIMIT[0] == UNLIMITED else LIMIT[0]
+    result.AppendMessage("listaduplaenc-limit %s" % shown)
+
+
+def lldb_language(debugger, command, result, internal_dict):
+    words = command.split()
+    if words:
+        if words[0] not in LANGUAGES:
+            result.SetError("usage: listaduplaenc-language [english|portuguese]")
+            return
+        LANGUAGE[0] = LANGUAGES[words[0]]
+    shown = [name for name, code in LANGUAGES.items() if code == LANGUAGE[0]][0]
+    result.AppendMessage("listaduplaenc-language %s" % shown)
+
+
+def __lldb_init_module(debugger, internal_dict):
+    module = __name__
+    for line in (
+        "type summary add -e -w listaduplaenc -F %s.lldb_list_summary"
+        ' -x "^listaduplaenc::ListaEnc$"',
+        'type synthetic add -w listaduplaenc -l %s.LldbListChildren -x "^listaduplaenc::ListaEnc$"',
+        'type synthetic add -w listaduplaenc -l %s.LldbNodeChildren -x "^listaduplaenc::node$"',
+        "command script add -o -f %s.lldb_anel anel",
+        "command script add -o -f %s.lldb_limit listaduplaenc-limit",
+        "command script add -o -f %s.lldb_language listaduplaenc-language",
+        "type category enable listaduplaenc",
+    ):
+        debugger.HandleCommand(line % module if "%s" in line else line)

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The printers load by themselves:
+#   1. the shared library installed under a prefix: a plain gdb, told only
+#      that the prefix is safe and where its auto-load folder is, finds
+#      <prefix>/share/gdb/auto-load<libdir>/liblistaduplaenc.so.<version>-gdb.py
+#      for a program linked to it, and refuses it without the safe path;
+#   2. a static library built with LISTADUPLAENC_EMBED_GDB_SCRIPT: the
+#      program linked to it carries the script in .debug_gdb_scripts, and
+#      gdb runs it from there.
+# Skips (77), saying why, where gdb is missing or may not trace a process.
+#
+# Usage: autoload_test.sh SOURCE WORK CMAKE CXX
+set -euo pipefail
+source_dir="$1" work="$2" cmake="$3" cxx="$4"
+export LC_ALL=C.UTF-8
+command -v gdb >/dev/null || { echo "skipped: gdb is not installed (Debian: gdb)"; exit 77; }
+rm -rf "$work" && mkdir -p "$work"
+generator=()
+command -v ninja >/dev/null && generator=(-G Ninja)
+program_source="$source_dir/tests/debugger/program.cpp"
+# Clang leaves out of a program's debug information the classes whose code is
+# elsewhere, std::string among them, unless told otherwise.
+debug_flags=(-g -O0)
+"$cxx" --version | grep -qi clang && debug_flags+=(-fstandalone-debug)
+
+build_library() {  # NAME ARGS...
+  local name="$1"
+  shift
+  "$cmake" -S "$source_dir" -B "$work/$name" "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_COMPILER="$cxx" -DLISTADUPLAENC_BUILD_TESTS=OFF -DLISTADUPLAENC_BUILD_DEMO=OFF \
+    "$@" >"$work/$name.log" 2>&1 || { cat "$work/$name.log"; exit 1; }
+  "$cmake" --build "$work/$name" -j4 >>"$work/$name.log" 2>&1 || { cat "$work/$name.log"; exit 1; }
+}
+
+# gdb on the program: stop in pause(), print the list, say which scripts it loaded.
+session() {  # PROGRAM GDB-OPTIONS...
+  local program="$1"
+  shift
+  gdb -nx -batch "$@" -ex "break pause" -ex run -ex up -ex "print lista" \
+    -ex "info auto-load python-scripts" -ex kill "$program" 2>&1
+}
+check_traced() {  # OUTPUT
+  if grep -qiE "ptrace|Operation not permitted" <<<"$1"; then
+    echo "skipped: gdb may not trace a process here:"
+    grep -iE "ptrace|not permitted" <<<"$1" | head -n 3
+    exit 77
+  fi
+}
+
+echo "== 1. the shared library under a prefix"
+prefix="$work/prefix"
+build_library shared -DBUILD_SHARED_LIBS=ON -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib
+"$cmake" --install "$work/shared" >/dev/null
+library="$(realpath "$prefix/lib/liblistaduplaenc.so.1")"
+autoload="$prefix/share/gdb/auto-load$library-gdb.py"
+[[ -f "$autoload" ]] || { echo "not installed: $autoload"; find "$prefix" -name '*gdb.py'; exit 1; }
+echo "installed: ${autoload#"$work/"}"
+"$cxx" -std=c++17 "${debug_flags[@]}" -I"$prefix/include" "$program_source" -L"$prefix/lib" -llistaduplaenc \
+  -Wl,-rpath,"$prefix/lib" -o "$work/shared-program"
+shown="$(session "$work/shared-program" -iex "add-auto-load-safe-path $prefix" \
+  -iex "add-auto-load-scripts-directory $prefix/share/gdb/auto-load")"
+check_traced "$shown"
+grep -q '= ListaEnc of 4 elements = {\[ring\] = "sound", \[0\] = {key = 5, info = "cinco"' <<<"$shown" ||
+  { echo "$shown"; echo "gdb did not print the list with the installed printers"; exit 1; }
+grep -qE "^Yes +$autoload *$" <<<"$shown" ||
+  { echo "$shown"; echo "gdb did not report loading $autoload"; exit 1; }
+echo "a plain gdb loaded the auto-load file and printed the list"
+refused="$(session "$work/shared-program" -iex "set auto-load safe-path /nowhere" \
+  -iex "add-auto-load-scripts-directory $prefix/share/gdb/auto-load")"
+grep -q "auto-loading has been declined" <<<"$refused" && ! grep -q "ListaEnc of 4" <<<"$refused" ||
+  { echo "$refused"; echo "gdb ran the auto-load file outside its safe path"; exit 1; }
+echo "outside the safe path, gdb declines it"
+
+echo "== 2. a static library with the printers embedded"
+build_library embedded -DLISTADUPLAENC_EMBED_GDB_SCRIPT=ON
+"$cxx" -std=c++17 "${debug_flags[@]}" -I"$source_dir/list" -I"$work/embedded/include" "$program_source" \
+  "$work/embedded/list/liblistaduplaenc.a" -o "$work/embedded-program"
+objdump -h "$work/embedded-program" | grep -q '\.debug_gdb_scripts' ||
+  { echo "the program has no .debug_gdb_scripts section"; exit 1; }
+shown="$(session "$work/embedded-program" -iex "add-auto-load-safe-path $work")"
+check_traced "$shown"
+grep -q '= ListaEnc of 4 elements = {\[ring\] = "sound", \[0\] = {key = 5, info = "cinco"' <<<"$shown" ||
+  { echo "$shown"; echo "gdb did not print the list with the embedded printers"; exit 1; }
+grep -qE "^Yes +listaduplaenc_debug.py *$" <<<"$shown" ||
+  { echo "$shown"; echo "gdb did not report the embedded script"; exit 1; }
+echo "gdb ran the script embedded in the statically linked program"
