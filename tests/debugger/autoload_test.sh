@@ -62,7 +62,8 @@ shown="$(session "$work/shared-program" -iex "add-auto-load-safe-path $prefix" \
 check_traced "$shown"
 grep -q '= ListaEnc of 4 elements = {\[ring\] = "sound", \[0\] = {key = 5, info = "cinco"' <<<"$shown" ||
   { echo "$shown"; echo "gdb did not print the list with the installed printers"; exit 1; }
-grep -qE "^Yes +$autoload *$" <<<"$shown" ||
+# The path is matched as text: a build folder may hold regex characters (g++-Release).
+grep -E "^Yes +" <<<"$shown" | sed -E 's/^Yes +//; s/ +$//' | grep -qxF -- "$autoload" ||
   { echo "$shown"; echo "gdb did not report loading $autoload"; exit 1; }
 echo "a plain gdb loaded the auto-load file and printed the list"
 refused="$(session "$work/shared-program" -iex "set auto-load safe-path /nowhere" \
