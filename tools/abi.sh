@@ -105,7 +105,7 @@ old_binary() {
 # to list/FILE, built into $work/NAME-gcc; fails if the change did not apply.
 plant() {
   mkdir -p "$work/$1"
-  (cd "$root" && git ls-files -z list CMakeLists.txt cmake | xargs -0 tar -cf - --) |
+  (cd "$root" && git ls-files -z list CMakeLists.txt cmake debugger | xargs -0 tar -cf - --) |
     tar -xf - -C "$work/$1"
   cp "$work/$1/list/$3" "$work/$1.orig"
   sed -i -z "$2" "$work/$1/list/$3"
