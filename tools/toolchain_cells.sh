@@ -18,6 +18,28 @@ all=(mingw-static mingw-dll libc++ m32)
 cells=("$@")
 ((${#cells[@]})) || cells=("${all[@]}")
 
+# The Windows cells' tests start hundreds of Wine processes, a few at once. A
+# Wine server that stops when the last of them ends (three seconds later) and
+# a program that starts just then fails at once with no output: one server is
+# kept running through a cell's tests, in the prefix wine-run.sh uses, and is
+# stopped after them.
+: "${WINEPREFIX:=${TMPDIR:-/tmp}/listaduplaenc-wine-$(id -u)}"
+export WINEPREFIX
+keep_wine_server() {
+  # Made first, if it is not there yet, by a run of Wine's own command shell.
+  cmake/toolchains/wine-run.sh cmd /c exit >/dev/null 2>&1 || true
+  # The server that run started stops first, and a lasting one takes its place.
+  wineserver --kill >/dev/null 2>&1 || true
+  wineserver --wait >/dev/null 2>&1 || true
+  wineserver --persistent || echo "could not keep a Wine server running; going on without one"
+  # Wine's own background programs (services.exe and others) start with the
+  # first program and live as long as the server: started here, they hold no
+  # test's output open, which would keep ctest waiting for its end.
+  cmake/toolchains/wine-run.sh cmd /c exit </dev/null >/dev/null 2>&1 || true
+}
+stop_wine_server() { wineserver --kill >/dev/null 2>&1 || true; }
+trap stop_wine_server EXIT
+
 failed=0
 for cell in "${cells[@]}"; do
   shared=OFF
@@ -34,17 +56,25 @@ for cell in "${cells[@]}"; do
   log="$root/$cell.log"
   start=$SECONDS
   rm -rf "$dir"
+  [[ "$toolchain" == mingw-* ]] && keep_wine_server
   if ! { tools/googletest.sh "$gtest" --toolchain "$file" &&
     cmake -S . -B "$dir" -G Ninja --toolchain "$file" -DCMAKE_BUILD_TYPE=Debug \
       -DBUILD_SHARED_LIBS="$shared" -DLISTADUPLAENC_WARNINGS_AS_ERRORS=ON \
       -DCMAKE_PREFIX_PATH="$PWD/$gtest" &&
     cmake --build "$dir" &&
     (cd "$dir" && ctest -V -j "${CELL_JOBS:-4}" --no-tests=error); } >"$log" 2>&1; then
+    [[ "$toolchain" == mingw-* ]] && stop_wine_server
     echo "FAIL  $cell (log: $log)"
     grep -E "\*\*\*Failed|\(Failed\)|error:" "$log" | head -n 20 || true
+    # What each failed test printed: ctest -V puts its number before each line.
+    for number in $(sed -nE 's/^[0-9]+\/[0-9]+ Test +#([0-9]+): .*\*\*\*Failed.*/\1/p' "$log"); do
+      echo "---- what test $number printed:"
+      grep -E "^$number: " "$log" | tail -n 40 || true
+    done
     failed=1
     continue
   fi
+  [[ "$toolchain" == mingw-* ]] && stop_wine_server
   summary="$(grep -E "tests passed, [0-9]+ tests failed out of" "$log")"
   skipped="$(grep -cE "^[[:space:]]+[0-9]+ - .* \(Skipped\)$" "$log" || true)"
   # Each skip's reason is the next line of the same test (ctest -V puts its
