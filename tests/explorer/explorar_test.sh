@@ -9,35 +9,20 @@ set -euo pipefail
 command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed; skipping"; exit 77; }
 status="$(mktemp)"
 rm -f "$status"
-socket="listaduplaenc-explorar-$$"
-tmux_() { tmux -L "$socket" "$@"; }
-trap 'tmux_ kill-server 2>/dev/null || true; rm -f "$status"' EXIT
+tmux_socket="listaduplaenc-explorar-$$"
+# A build step may come first: at most 120 s.
+wait_seconds=120
+source "$(dirname "$0")/../tmux_session.sh"
+trap 'tmux_stop; rm -f "$status"' EXIT
 typed="$(printf '%q ' "$@")"
-tmux_ -f /dev/null new-session -d -x 150 -y 40 -c "$PWD" \
+tmux_ new-session -d -x 150 -y 40 -c "$PWD" \
   "env -u NO_COLOR TERM=xterm $typed; echo \$? >'$status'; sleep 300"
-
-screen() { tmux_ capture-pane -p -t 0; }
-wait_for() {
-  # A build step may come first: at most 120 s.
-  for _ in $(seq 1200); do
-    if screen | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-  done
-  echo "the screen never showed: $1"
-  echo "---- screen"
-  screen
-  exit 1
-}
-type_line() { tmux_ send-keys -t 0 -l "$1"; tmux_ send-keys -t 0 Enter; }
 
 wait_for "lista>"
 type_line "inserir 10 dez"
 wait_for '10 "dez" => [0]'
 type_line "sair"
-for _ in $(seq 300); do
-  [[ -s "$status" ]] && break
-  sleep 0.1
-done
+wait_seconds=30 wait_for_file "$status"
 [[ "$(cat "$status" 2>/dev/null)" == 0 ]] ||
   { echo "'$*' did not end with status 0 after sair"; screen; exit 1; }
 echo "'$*' started the explorer on the terminal"

@@ -10,33 +10,13 @@ set -euo pipefail
 explorer="$1" reader="$2"
 command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed; skipping"; exit 77; }
 
-socket="listaduplaenc-test-$$"
-tmux_() { tmux -L "$socket" "$@"; }
-trap 'tmux_ kill-server 2>/dev/null || true' EXIT
+tmux_socket="listaduplaenc-test-$$"
+source "$(dirname "$0")/../tmux_session.sh"
+trap tmux_stop EXIT
 # A clean environment: colours on (a terminal, NO_COLOR unset), a UTF-8
 # locale. After the explorer, the shell says so on the line it finds.
-tmux_ -f /dev/null new-session -d -x 160 -y 50 \
+tmux_ new-session -d -x 160 -y 50 \
   "env -u NO_COLOR TERM=xterm LANG=C.UTF-8 '$explorer'; printf 'FIM DO EXPLORADOR\n'; sleep 60"
-
-screen() { tmux_ capture-pane -p -t 0; }
-fail() { echo "$1"; echo "---- screen"; screen; exit 1; }
-# Waits until the screen shows the text (at most 10 s).
-wait_for() {
-  for _ in $(seq 100); do
-    if screen | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-  done
-  fail "the screen never showed: $1"
-}
-# Waits until a whole line of the screen is the text, at least N times.
-wait_for_count() {
-  for _ in $(seq 100); do
-    [[ "$(screen | grep -cxF -- "$1")" -ge "$2" ]] && return 0
-    sleep 0.1
-  done
-  fail "the screen never showed $2 lines: $1"
-}
-type_line() { tmux_ send-keys -t 0 -l "$1"; tmux_ send-keys -t 0 Enter; }
 
 # The start says once how to get help.
 wait_for "ajuda (ou ?) lista os comandos"
@@ -123,10 +103,10 @@ screen | grep -qxF "FIM DO EXPLORADOR" || fail "the end of input left the prompt
 # terminal, clear it, or start a C1 control sequence (C2 9B) leaves the
 # title and the screen alone and shows the bytes as \ooo.
 script="$(mktemp)"
-trap 'tmux_ kill-server 2>/dev/null || true; rm -f "$script"' EXIT
+trap 'tmux_stop; rm -f "$script"' EXIT
 printf 'inserir 1 a\033]2;PWNED\007b\ngetnth 0\nexibirinfo\ninserir 2 \033[2J\302\23331m\nexibirinfo\n' >"$script"
 tmux_ kill-session -t 0
-tmux_ -f /dev/null new-session -d -x 160 -y 50 \
+tmux_ new-session -d -x 160 -y 50 \
   "env TERM=xterm LANG=C.UTF-8 '$explorer' '$script'; printf 'FIM DO EXPLORADOR\n'; sleep 60"
 wait_for "FIM DO EXPLORADOR"
 wait_for_count '1 a\033]2;PWNED\007b' 1
@@ -137,7 +117,7 @@ screen | grep -qF "> inserir 1 a" || fail "a text cleared the screen"
 # --passos, typed: each write of inserir 40 on 10 20 30 and of remover 20,
 # with its line of C++, and the elements remover's lookup compared.
 tmux_ kill-session -t 0
-tmux_ -f /dev/null new-session -d -x 160 -y 50 \
+tmux_ new-session -d -x 160 -y 50 \
   "env TERM=xterm LANG=C.UTF-8 '$explorer' --passos; printf 'FIM DO EXPLORADOR\n'; sleep 60"
 wait_for "lista>"
 for command in "inserir 10 dez" "inserir 20 vinte" "inserir 30 trinta" "inserir 40 quarenta"; do
@@ -175,7 +155,7 @@ wait_for "FIM DO EXPLORADOR"
 
 # sair ends the explorer too.
 tmux_ kill-session -t 0
-tmux_ -f /dev/null new-session -d -x 160 -y 50 \
+tmux_ new-session -d -x 160 -y 50 \
   "env TERM=xterm LANG=C.UTF-8 '$explorer'; printf 'FIM DO EXPLORADOR\n'; sleep 60"
 wait_for "lista>"
 type_line "sair"

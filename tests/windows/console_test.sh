@@ -9,28 +9,17 @@ set -euo pipefail
 explorer="$1" work="$2"
 runner=("${@:3}")
 command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed; skipping"; exit 77; }
+here="$(cd "$(dirname "$0")" && pwd)"
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
 
-socket="listaduplaenc-console-$$"
-tmux_() { tmux -L "$socket" "$@"; }
-trap 'tmux_ kill-server 2>/dev/null || true' EXIT
+tmux_socket="listaduplaenc-console-$$"
+wait_seconds=30
+source "$here/../tmux_session.sh"
+trap tmux_stop EXIT
 start="$(printf '%q ' "${runner[@]}" "$explorer" --dot digitado)"
-tmux_ -f /dev/null new-session -d -x 120 -y 40 "LANG=C.UTF-8 $start; echo \$? >status; sleep 60"
-
-screen() { tmux_ capture-pane -p -t 0; }
-wait_for() {
-  for _ in $(seq 300); do
-    if screen | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-  done
-  echo "the screen never showed: $1"
-  echo "---- screen"
-  screen
-  exit 1
-}
-type_line() { tmux_ send-keys -t 0 -l "$1"; tmux_ send-keys -t 0 Enter; }
+tmux_ new-session -d -x 120 -y 40 "LANG=C.UTF-8 $start; echo \$? >status; sleep 60"
 
 lines=("inserir 1 João" "inserir 2 ação, é" "getnth 1")
 wait_for "lista>"
@@ -41,10 +30,7 @@ wait_for 'next: [0] e1 1 "João" => [1] e2 2 "ação, é" => [0]'
 type_line "${lines[2]}"
 wait_for '2 ação, é'
 type_line "sair"
-for _ in $(seq 300); do
-  [[ -s status ]] && break
-  sleep 0.1
-done
+wait_for_file status
 [[ "$(cat status 2>/dev/null)" == 0 ]] || { echo "the explorer did not end with status 0"; screen; exit 1; }
 
 printf '%s\n' "${lines[@]}" >roteiro.txt
@@ -58,17 +44,14 @@ grep -qF 'ação, é' roteiro/passo-002.dot ||
 # The console's code pages are given back at the end: cmd's chcp says the
 # same before and after the explorer ran in its console.
 rm -f status
-tmux_ kill-server 2>/dev/null || true
+tmux_stop
 start="$(printf '%q ' "${runner[@]}" cmd /c "chcp & $(printf 'Z:%s' "$(tr / '\\' <<<"$explorer")") & chcp")"
-tmux_ -f /dev/null new-session -d -x 120 -y 40 "LANG=C.UTF-8 $start; echo \$? >status; sleep 60"
+tmux_ new-session -d -x 120 -y 40 "LANG=C.UTF-8 $start; echo \$? >status; sleep 60"
 wait_for "lista>"
 type_line "inserir 1 João"
 wait_for 'next: [0] e1 1 "João" => [0]'
 type_line "sair"
-for _ in $(seq 300); do
-  [[ -s status ]] && break
-  sleep 0.1
-done
+wait_for_file status
 mapfile -t pages < <(screen | grep -E '^Active code page: [0-9]+' || true)
 ((${#pages[@]} == 2)) || { echo "chcp did not answer twice"; screen; exit 1; }
 [[ "${pages[0]}" == "${pages[1]}" ]] ||
