@@ -446,6 +446,26 @@ std::size_t reachCount(Ring<Node, Links> const& ring) {
     return before + cycle;
 }
 
+// Where a link that points at `to` ends: null, the header node, an element
+// (with its position) or a node outside the ring. `positionOf(e)` is e's
+// position along `next`, or `count` when e is not one of the `count` elements:
+// the verdict finds it by walking (no memory), a picture in a table.
+template <class Node, class Links, class PositionOf>
+RingTarget<Node> targetOf(Ring<Node, Links> const& ring, Node const* to,
+                          PositionOf const& positionOf, std::size_t count) {
+    RingTarget<Node> where;
+    where.node = to;
+    if (to == nullptr) {
+        where.place = RingPlace::null;
+    } else if (to == ring.header) {
+        where.place = RingPlace::header;
+    } else {
+        where.position = positionOf(to);
+        where.place = where.position == count ? RingPlace::outside : RingPlace::element;
+    }
+    return where;
+}
+
 // The position of `wanted` among the first `count` elements along `next`, or
 // `count` when it is not one of them.
 template <class Node, class Links>
@@ -529,17 +549,7 @@ private:
     }
 
     RingTarget<Node> target(Node const* to) const {
-        RingTarget<Node> where;
-        where.node = to;
-        if (to == nullptr) {
-            where.place = RingPlace::null;
-        } else if (to == ring_.header) {
-            where.place = RingPlace::header;
-        } else {
-            where.position = position(to);
-            where.place = where.position == count_ ? RingPlace::outside : RingPlace::element;
-        }
-        return where;
+        return targetOf(ring_, to, [this](Node const* e) { return position(e); }, count_);
     }
 
     RingLinkOf<Node> linkOf(Node const* e, std::size_t i, RingLink link) const {
@@ -783,22 +793,11 @@ public:
     // Where a link that points at `to` ends: null, the header node, an
     // element (with its position) or a node outside the ring.
     RingTarget<Node> target(Node const* to) const {
-        RingTarget<Node> where;
-        where.node = to;
-        if (to == nullptr) {
-            where.place = RingPlace::null;
-        } else if (to == ring_.header) {
-            where.place = RingPlace::header;
-        } else {
-            auto const found = positions_.find(to);
-            if (found == positions_.end()) {
-                where.place = RingPlace::outside;
-            } else {
-                where.place = RingPlace::element;
-                where.position = found->second;
-            }
-        }
-        return where;
+        auto const positionOf = [this](Node const* e) {
+            auto const found = positions_.find(e);
+            return found == positions_.end() ? elements_.size() : found->second;
+        };
+        return targetOf(ring_, to, positionOf, elements_.size());
     }
 
     // Whether `link` of `from` ends at an element whose other link comes
