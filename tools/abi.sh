@@ -113,6 +113,21 @@ plant() {
   build "$work/$1" g++ "$work/$1-gcc"
 }
 
+# caught_by_old_binary NAME SED-EXPRESSION HEADERS WHAT: plants the change in
+# listaduplaenc.h and requires the old-binary test to fail on it, in its build
+# against HEADERS ("the 1.0.0 headers" or "the current headers").
+caught_by_old_binary() {
+  plant "$1" "$2" listaduplaenc.h
+  if old_binary "$work/$1" "$work/$1-gcc" >"$work/$1.txt" 2>&1; then
+    echo "the old-binary test let $4 through"
+    exit 1
+  fi
+  grep -q "against $3" "$work/$1.txt" ||
+    { cat "$work/$1.txt"; echo "not the build against $3 that failed"; exit 1; }
+  echo "the old-binary test catches $4:"
+  grep -m 4 -E "^[-+][^-+]" "$work/$1.txt" | sed 's/^/  /'
+}
+
 rm -rf "$work"
 mkdir -p "$work"
 case "$mode" in
@@ -133,27 +148,14 @@ case "$mode" in
     grep -m 3 -E "size|changed" "$work/member.txt" | sed 's/^/  /'
 
     # From end(), operator-- goes to the first element instead of the last.
-    plant inline 's/current_ == nullptr ? list_->head->next->prev : current_->prev/current_ == nullptr ? list_->head->next : current_->prev/' listaduplaenc.h
-    if old_binary "$work/inline" "$work/inline-gcc" >"$work/inline.txt" 2>&1; then
-      echo "the old-binary test let an inline iterator that steps otherwise through"
-      exit 1
-    fi
-    grep -q "against the current headers" "$work/inline.txt" ||
-      { cat "$work/inline.txt"; echo "not the current headers' build that failed"; exit 1; }
-    echo "the old-binary test catches an inline iterator that steps otherwise:"
-    grep -m 4 -E "^[-+][^-+]" "$work/inline.txt" | sed 's/^/  /'
-
+    caught_by_old_binary inline \
+      's/current_ == nullptr ? list_->head->next->prev : current_->prev/current_ == nullptr ? list_->head->next : current_->prev/' \
+      "the current headers" "an inline iterator that steps otherwise"
     # next and prev change places in node: the library reads one offset, the
     # program built for 1.0.0 the other.
-    plant links 's/\n    node\* next;\n    node\* prev;\n/\n    node* prev;\n    node* next;\n/' listaduplaenc.h
-    if old_binary "$work/links" "$work/links-gcc" >"$work/links.txt" 2>&1; then
-      echo "the old-binary test let node's links in the other order through"
-      exit 1
-    fi
-    grep -q "against the 1.0.0 headers" "$work/links.txt" ||
-      { cat "$work/links.txt"; echo "not the 1.0.0 headers' build that failed"; exit 1; }
-    echo "the old-binary test catches node's links in the other order:"
-    grep -m 4 -E "^[-+][^-+]" "$work/links.txt" | sed 's/^/  /'
+    caught_by_old_binary links \
+      's/\n    node\* next;\n    node\* prev;\n/\n    node* prev;\n    node* next;\n/' \
+      "the 1.0.0 headers" "node's links in the other order"
     ;;
   check)
     build "$root" g++ "$work/gcc"
