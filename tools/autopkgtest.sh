@@ -48,7 +48,10 @@ chroot_dir="$(mktemp -d "$testbed/root.XXXXXX")"
 trap 'rm -rf --one-file-system "$chroot_dir"' EXIT
 tar -xf "$tarball" -C "$chroot_dir"
 status=0
-autopkgtest "$changes" -- chroot "$chroot_dir" >"$testbed/autopkgtest.log" 2>&1 || status=$?
+# The chroot runner makes its folders inside the testbed under $TMPDIR, which
+# names a folder of this machine: there it is the testbed's own /tmp.
+TMPDIR=/tmp autopkgtest "$changes" -- chroot "$chroot_dir" >"$testbed/autopkgtest.log" 2>&1 ||
+  status=$?
 # The summary: one line a test, with its verdict.
 sed -n '/@@@@@@@@@@@@@@@@@@@@ summary/,/^autopkgtest \[/p' "$testbed/autopkgtest.log" |
   sed '1d; $d'
