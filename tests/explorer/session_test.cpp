@@ -176,7 +176,17 @@ TEST(StepTest, APictureMarksExactlyTheLinksTheCommandChanged) {
     };
     std::vector<std::string> const three = {"inserir 10 dez", "inserir 20 vinte",
                                             "inserir 30 trinta"};
+    // Forty elements, keys 0 to 39: limpar draws the first and the last ten apart.
+    std::vector<std::string> forty;
+    std::vector<std::string> ends;
+    for (int key = 0; key < 40; ++key) {
+        forty.push_back("inserir " + std::to_string(key));
+        if (key < 10 || key >= 30) {
+            ends.push_back(std::to_string(key));
+        }
+    }
     Case const cases[] = {
+        {forty, "limpar", {"cabeca.next"}, ends},
         {{}, "inserir 10 dez", {"cabeca.next", "0.next", "0.prev"}, {}},
         {three, "inserir 40 quarenta", {"2.next", "0.prev", "3.next", "3.prev"}, {}},
         {three, "remover 20", {"0.next", "1.prev"}, {"20"}},
