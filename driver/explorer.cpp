@@ -356,29 +356,26 @@ struct NodeLinks {
     static node const* prev(node const* e) { return e->prev; }
 };
 
-// The elements the walk along next reaches from the first, as the inspection
-// maps them (it stops at null, at the header node, or on coming back to an
-// element it reached): the positions the explorer names, found by address.
+// The elements the walk along next reaches from the first, as many as the
+// inspection counts (it stops at null, at the header node, or on coming back
+// to an element it reached): the positions the explorer names, found by
+// address in one sorted array, so that a drawing of a long ring allocates
+// once.
 class RingNow {
 public:
-    explicit RingNow(ListaEnc const& list)
-        : ring_{firstOf(list), NodeLinks(), list.head}, map_(ring_) {}
-    RingNow(RingNow const&) = delete;
-    RingNow& operator=(RingNow const&) = delete;
-
-    std::size_t size() const { return map_.size(); }
-    // The position of `e`, or size() when it is no element of the ring.
-    std::size_t of(node const* e) const {
-        listaduplaenc::RingTarget<node> const where = map_.target(e);
-        return where.place == listaduplaenc::RingPlace::element ? where.position : size();
-    }
-    std::vector<node const*> elements() const {
-        std::vector<node const*> all;
-        all.reserve(size());
-        for (std::size_t i = 0; i < size(); ++i) {
-            all.push_back(map_.at(i));
+    explicit RingNow(ListaEnc const& list) {
+        listaduplaenc::detail::Ring<node, NodeLinks> const ring{firstOf(list), NodeLinks(),
+                                                                list.head};
+        std::size_t const count =
+            ring.first == nullptr ? 0 : listaduplaenc::detail::reachCount(ring);
+        elements_.reserve(count);
+        byAddress_.reserve(count);
+        node const* e = ring.first;
+        for (std::size_t i = 0; i < count; ++i, e = e->next) {
+            elements_.push_back(e);
+            byAddress_.emplace_back(e, i);
         }
-        return all;
+        std::sort(byAddress_.begin(), byAddress_.end());
     }
 
     // The first element along next: none when the list was never filled, is
@@ -388,9 +385,18 @@ public:
         return head == nullptr || head->next == head ? nullptr : head->next;
     }
 
+    std::size_t size() const { return elements_.size(); }
+    std::vector<node const*> const& elements() const { return elements_; }
+    // The position of `e`, or size() when it is no element of the ring.
+    std::size_t of(node const* e) const {
+        auto const at = std::lower_bound(byAddress_.begin(), byAddress_.end(),
+                                         std::make_pair(e, std::size_t{0}));
+        return at != byAddress_.end() && at->first == e ? at->second : size();
+    }
+
 private:
-    listaduplaenc::detail::Ring<node, NodeLinks> ring_;
-    listaduplaenc::detail::RingMap<node, NodeLinks> map_;
+    std::vector<node const*> elements_;
+    std::vector<std::pair<node const*, std::size_t>> byAddress_;
 };
 
 // A line or a message as it may be written to a terminal, and a text among
@@ -1131,7 +1137,7 @@ void Session::draw() {
     constexpr std::size_t kEnds = 10;  // a long line shows this many at each end
     std::string const problem = problemOf(list_);
     RingNow const positions(list_);
-    std::vector<node const*> const elements = positions.elements();
+    std::vector<node const*> const& elements = positions.elements();
     auto const colour = [&](char const* code, std::string const& text) {
         return options_.colour ? std::string("\x1b[") + code + "m" + text + "\x1b[0m" : text;
     };
