@@ -13,13 +13,14 @@
 //
 // The answers are what the terminal's --sem-desenho prints: no text drawing,
 // no echo; the pictures are the SVG writer's, with its data-* attributes.
-// Texts cross into JavaScript as UTF-8.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <cstddef>
 #include <new>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "explorer.h"
 #include "listaduplaenc.h"
@@ -39,41 +40,66 @@ explorer::Options pageOptions(bool steps) {
     return options;
 }
 
+// Texts cross as UTF-8 through JavaScript's own encoder and decoder, on the
+// engine's memory in place: nothing is allocated on the C++ side for them
+// but the std::string a line becomes, so that memory running out is always
+// met inside run(). A byte order mark is a character like any other.
+val const& encoder() {
+    static val const shared = val::global("TextEncoder").new_();
+    return shared;
+}
+
+val const& decoder() {
+    static val const shared = [] {
+        val options = val::object();
+        options.set("ignoreBOM", true);
+        return val::global("TextDecoder").new_(val("utf-8"), options);
+    }();
+    return shared;
+}
+
+val textOf(char const* bytes, std::size_t size) {
+    return decoder().call<val>("decode", val(emscripten::typed_memory_view(
+                                             size, reinterpret_cast<unsigned char const*>(bytes))));
+}
+
+val textOf(std::string const& bytes) {
+    return textOf(bytes.data(), bytes.size());
+}
+
+std::string bytesOf(val const& text) {
+    val const encoded = encoder().call<val>("encode", text);
+    std::string bytes(encoded["length"].as<std::size_t>(), '\0');
+    val(emscripten::typed_memory_view(bytes.size(), reinterpret_cast<unsigned char*>(bytes.data())))
+        .call<void>("set", encoded);
+    return bytes;
+}
+
 class PageSession {
 public:
     explicit PageSession(bool steps) : session_(pageOptions(steps)) {}
 
-    // Runs one line as typed (lineNumber 0) or as line `lineNumber` of a
-    // script, whose messages then name it.
-    val run(std::string const& line, int lineNumber) {
-        explorer::Step step;
+    // Runs one line (a JavaScript string) as typed (lineNumber 0) or as line
+    // `lineNumber` of a script, whose messages then name it.
+    val run(val const& line, int lineNumber) {
         try {
-            step = session_.run(line, lineNumber);
+            explorer::Step const step = session_.run(bytesOf(line), lineNumber);
+            std::string const svg = step.command ? explorer::svgOf(step.picture) : std::string();
+            std::vector<std::string> frames;
+            frames.reserve(step.writes.size());
+            for (explorer::Write const& write : step.writes) {
+                frames.push_back(explorer::svgOf(write.picture));
+            }
+            return shown(step, svg, frames);
         } catch (std::bad_alloc const&) {
             // Memory ran out outside inserir's own guard: the session may be
             // half way through the command, so the page stops it.
             val failed = val::object();
             failed.set("aborted", true);
-            failed.set("err", std::string("exploraduplaenc: memória esgotada\n"));
+            static char const kExhausted[] = "exploraduplaenc: memória esgotada\n";
+            failed.set("err", textOf(kExhausted, sizeof kExhausted - 1));
             return failed;
         }
-        val result = val::object();
-        result.set("ok", step.ok);
-        result.set("command", step.command);
-        result.set("out", step.out);
-        result.set("err", step.err);
-        result.set("svg", step.command ? explorer::svgOf(step.picture) : std::string());
-        val writes = val::array();
-        for (explorer::Write const& write : step.writes) {
-            val shown = val::object();
-            shown.set("step", write.step);
-            shown.set("code", write.code);
-            shown.set("svg", explorer::svgOf(write.picture));
-            writes.call<void>("push", shown);
-        }
-        result.set("writes", writes);
-        result.set("finished", session_.finished());
-        return result;
     }
 
     // The ring before any command: a list never filled.
@@ -84,6 +110,27 @@ public:
     }
 
 private:
+    val shown(explorer::Step const& step, std::string const& svg,
+              std::vector<std::string> const& frames) const {
+        val result = val::object();
+        result.set("ok", step.ok);
+        result.set("command", step.command);
+        result.set("out", textOf(step.out));
+        result.set("err", textOf(step.err));
+        result.set("svg", textOf(svg));
+        val writes = val::array();
+        for (std::size_t k = 0; k < step.writes.size(); ++k) {
+            val write = val::object();
+            write.set("step", textOf(step.writes[k].step));
+            write.set("code", textOf(step.writes[k].code));
+            write.set("svg", textOf(frames[k]));
+            writes.call<void>("push", write);
+        }
+        result.set("writes", writes);
+        result.set("finished", session_.finished());
+        return result;
+    }
+
     explorer::Session session_;
 };
 

@@ -41,6 +41,8 @@
   };
 
   const kFragment = '#sessao=';
+  // The longest address kept, in characters: browsers keep up to about 2 MB.
+  const kLongestFragment = 1000000;
 
   const state = {
     engine: null,      // the module criarMotor made
@@ -50,6 +52,7 @@
     lines: [],         // every line run and not dropped
     steps: [],         // each line's step: {line, ok, command, out, err, svg, writes}
     shown: 0,          // how many of them are in effect
+    marked: 0,         // the `shown` the log's marks were last drawn for
     history: [],       // the lines typed, for the arrow keys
     historyAt: 0,
     draft: '',         // what was in the box before the arrows
@@ -97,6 +100,7 @@
       svg: result.svg,
       writes: result.writes,
       finished: result.finished,
+      addressLength: encodeURIComponent(line).length + 3,  // and its line feed, %0A
     };
   }
 
@@ -105,7 +109,13 @@
   function stop(why) {
     state.stopped = true;
     let report = state.errorText.join('\n');
-    const said = why === null || why === undefined ? '' : String(why && why.message ? why.message : why);
+    let said = '';
+    if (typeof why === 'number') {
+      // A C++ exception that reached JavaScript: emscripten hands over its address.
+      said = 'o motor parou com uma exceção de C++ que ninguém tratou';
+    } else if (why !== null && why !== undefined) {
+      said = String(why.message ? why.message : why);
+    }
     if (said !== '' && report.indexOf(said) === -1) {
       report += (report === '' ? '' : '\n') + said;
     }
@@ -157,6 +167,7 @@
     while (page.log.children.length > count) {
       page.log.removeChild(page.log.lastChild);
     }
+    state.marked = Math.min(state.marked, count);
   }
 
   function addToLog(step, index) {
@@ -180,7 +191,23 @@
       show();
     });
     page.log.appendChild(item);
-    item.scrollIntoView({ block: 'nearest' });
+    scrollLogToEnd();
+  }
+
+  // The log's last line into view, once a frame: not at every command, which
+  // would lay the page out again each time a script runs many.
+  let scrollDue = false;
+  function scrollLogToEnd() {
+    if (scrollDue) {
+      return;
+    }
+    scrollDue = true;
+    requestAnimationFrame(function () {
+      scrollDue = false;
+      if (page.log.lastElementChild !== null) {
+        page.log.lastElementChild.scrollIntoView({ block: 'nearest' });
+      }
+    });
   }
 
   // Shows the ring after the last command in effect, its writes, the log's
@@ -217,10 +244,7 @@
         page.writes.appendChild(item);
       });
     }
-    Array.prototype.forEach.call(page.log.children, function (item, index) {
-      item.classList.toggle('desfeito', index >= state.shown);
-      item.classList.toggle('atual', index === state.shown - 1);
-    });
+    markLog();
     const commands = state.steps.filter(function (s) { return s.command; }).length;
     const inEffect = state.steps.slice(0, state.shown).filter(function (s) { return s.command; }).length;
     page.position.textContent = commands === 0 ? 'nenhum comando'
@@ -237,9 +261,33 @@
     writeFragment();
   }
 
+  // Marks the log's lines undone past `shown`, and the current one: only the
+  // items between the last marks and the new ones change.
+  function markLog() {
+    const items = page.log.children;
+    const from = Math.max(0, Math.min(state.marked, state.shown) - 1);
+    const to = Math.min(items.length, Math.max(state.marked, state.shown) + 1);
+    for (let index = from; index < to; ++index) {
+      items[index].classList.toggle('desfeito', index >= state.shown);
+      items[index].classList.toggle('atual', index === state.shown - 1);
+    }
+    state.marked = state.shown;
+  }
+
   function writeFragment() {
-    const lines = state.lines.slice(0, state.shown);
-    const fragment = lines.length === 0 ? '' : kFragment + encodeURIComponent(lines.join('\n'));
+    // Each line's length in the address is known from its step, so that a
+    // session too long for it is not encoded again at every command.
+    let length = kFragment.length;
+    for (let i = 0; i < state.shown && length <= kLongestFragment; ++i) {
+      length += state.steps[i].addressLength;
+    }
+    let fragment = '';
+    if (length > kLongestFragment) {
+      // Longer than a browser keeps in an address: the address keeps none.
+      page.status.textContent += ' A sessão ficou longa demais para caber no endereço.';
+    } else if (state.shown > 0) {
+      fragment = kFragment + encodeURIComponent(state.lines.slice(0, state.shown).join('\n'));
+    }
     state.writtenFragment = fragment;
     if (location.hash !== fragment) {
       history.replaceState(null, '', fragment === '' ? location.pathname + location.search : fragment);
@@ -267,6 +315,7 @@
     state.steps = [];
     state.shown = 0;
     page.log.textContent = '';
+    state.marked = 0;
     if (state.session !== null) {
       state.session.delete();
       state.session = new state.engine.Session(false);
@@ -286,9 +335,11 @@
   function showHelp() {
     const listing = state.help.run('ajuda', 0).out;
     page.commands.textContent = '';
+    const remarks = [];
     listing.split('\n').forEach(function (line) {
       const found = /^ {2}(\S+)(.*?)\s{2,}(\S.*)$/.exec(line);
       if (found === null) {
+        remarks.push(line);
         return;
       }
       const name = found[1];
@@ -307,7 +358,8 @@
       });
       page.commands.appendChild(button);
     });
-    page.explanation.textContent = listing;
+    // What the listing says besides the commands: how the words are read.
+    page.explanation.textContent = remarks.join('\n');
   }
 
   // ---- Typing ---------------------------------------------------------------
@@ -374,6 +426,7 @@
     state.lines = [];
     state.steps = [];
     state.shown = 0;
+    state.marked = 0;
     page.log.textContent = '';
     page.status.textContent = 'Carregando o motor…';
     startEngine().then(function () {
