@@ -358,8 +358,9 @@
       });
       page.commands.appendChild(button);
     });
-    // What the listing says besides the commands: how the words are read.
-    page.explanation.textContent = remarks.join('\n');
+    // What the listing says besides the commands, how the words are read, as
+    // one paragraph after its first line.
+    page.explanation.textContent = remarks[0] + '\n' + remarks.slice(1).join(' ').trim();
   }
 
   // ---- Typing ---------------------------------------------------------------

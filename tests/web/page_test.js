@@ -49,6 +49,9 @@ const pageUrl = pathToFileURL(path.resolve(pagePath)).href;
 
 let browser;
 const foreignRequests = [];
+// The pages a group opened: none may log an error or a warning (a request
+// the page's own policy refused is one).
+let openedPages = [];
 
 async function open(fragment = '') {
   const page = await browser.newPage();
@@ -71,6 +74,7 @@ async function open(fragment = '') {
     }
   });
   page.problems = problems;
+  openedPages.push(page);
   await page.setOfflineMode(true);
   await page.goto(pageUrl + fragment);
   await page.evaluate(() => window.explorador.pronto);
@@ -444,6 +448,7 @@ async function main() {
   try {
     for (const { name, body } of groups) {
       current = name;
+      openedPages = [];
       const before = foreignRequests.length;
       const started = Date.now();
       try {
@@ -451,6 +456,8 @@ async function main() {
         console.log(`  (${Date.now() - started} ms)`);
         check(foreignRequests.length === before, 'no request but the page itself',
               foreignRequests.slice(before));
+        const logged = openedPages.flatMap((p) => p.problems);
+        check(logged.length === 0, 'no error or warning in the console', logged);
         ++passed;
         console.log(`ok ${name}`);
       } catch (error) {
