@@ -414,6 +414,10 @@
   });
 
   page.restart.addEventListener('click', function () {
+    if (state.stopped) {
+      page.again.click();
+      return;
+    }
     rebuild(0);
     state.shown = 0;
     show();
@@ -458,6 +462,12 @@
   window.explorador = {
     pronto: ready,
     executar: function (linha, numero) {
+      if (state.engine === null) {
+        throw new Error('o motor ainda não está pronto: espere explorador.pronto');
+      }
+      if (state.finished && state.shown === state.steps.length) {
+        throw new Error('a sessão terminou (sair): recomece para continuar');
+      }
       const step = run(String(linha), numero);
       if (step === null) {
         return { ok: false, saida: '', erros: page.report.textContent };

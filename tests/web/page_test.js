@@ -392,6 +392,21 @@ group('executar() writes what exploraduplaenc --sem-desenho writes', async () =>
     equal(got.out, expected.out, `${name}: saida, line by line, is the program's standard output`);
     equal(got.err, expected.err, `${name}: erros is its standard error`);
     equal(got.status, expected.status, `${name}: a line refused where the program says so`);
+    if (name === 'sessao') {
+      // The script ends with sair, as the program's session does: no line
+      // after it runs, as none is read.
+      const after = await page.evaluate(() => {
+        try {
+          window.explorador.executar('inserir 5 depois de sair');
+          return 'ran';
+        } catch (error) {
+          return error.message;
+        }
+      });
+      equal(after, 'a sessão terminou (sair): recomece para continuar', 'executar after sair');
+      await page.close();
+      continue;
+    }
     // As typed, a message names no line.
     const typed = await page.evaluate(() => window.explorador.executar('getnth -1'));
     await page.close();
