@@ -886,7 +886,11 @@ bool Session::perform(std::string const& line) {
         entry->operation != Operation::sair) {
         draw();
     }
-    releaseDue_ = ok && (letGo || !changes_.empty());
+    // The list's operations unlink only what they hand back (a removal's
+    // element, what limpar detaches) and ligar notes what it relinks: only
+    // what was taken out, by this command or the one before, can have lost
+    // the last link to it.
+    releaseDue_ = ok && (letGo || removed_ != nullptr || !detached_.empty() || !relinked_.empty());
     return ok;
 }
 
