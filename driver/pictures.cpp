@@ -222,9 +222,11 @@ h2 code { font-size: 1.1em; }
 pre { background: #f4f4f4; padding: .5em; white-space: pre-wrap; }
 pre.erros { color: #b00020; background: #fdecea; border-left: 4px solid #b00020; }
 span.recusado { color: #b00020; font-weight: normal; font-size: .8em; }
-.quadro { display: flex; flex-wrap: wrap; gap: 1em; align-items: flex-start; }
-.anel svg { max-width: 100%; height: auto; }
-pre.codigo { background: #eef3fb; border-left: 4px solid #1f77b4; }
+.quadro { display: flex; gap: 1em; align-items: flex-start; }
+.desenho { flex: 0 1 auto; min-width: 0; }
+.desenho svg { max-width: 100%; max-height: 80vh; width: auto; height: auto; }
+pre.codigo { flex: 1 1 16em; background: #eef3fb; border-left: 4px solid #1f77b4; }
+nav { position: sticky; top: 0; background: #fff; padding: .3em 0; }
 nav button { font-size: 1em; margin-right: .5em; }
 #aviso { color: #b00020; }
 </style>
@@ -241,6 +243,8 @@ document.addEventListener('DOMContentLoaded', () => {
     atual = Math.max(0, Math.min(passos.length - 1, i));
     passos.forEach((p, k) => p.classList.toggle('atual', k === atual));
     onde.textContent = 'passo ' + (atual + 1) + ' de ' + passos.length;
+    // The address names the step shown, to be sent or kept.
+    history.replaceState(null, '', '#passo-' + (atual + 1));
   }
   document.getElementById('anterior').onclick = () => mostra(atual - 1);
   document.getElementById('proximo').onclick = () => mostra(atual + 1);
@@ -254,9 +258,14 @@ document.addEventListener('DOMContentLoaded', () => {
     document.getElementById('aviso').textContent =
       'a sessão foi interrompida: a página tem só os passos até ali';
   }
-  // #passo-N opens the page at step N.
-  const pedido = /^#passo-(\d+)$/.exec(location.hash);
-  mostra(pedido ? Number(pedido[1]) - 1 : 0);
+  // #passo-N opens the page at step N. No element has that id, or the
+  // browser would scroll down to it and keep it there.
+  function pedido() {
+    const passo = /^#passo-(\d+)$/.exec(location.hash);
+    return passo ? Number(passo[1]) - 1 : atual;
+  }
+  mostra(pedido());
+  window.addEventListener('hashchange', () => mostra(pedido()));
 });
 </script>
 </head>
@@ -414,7 +423,7 @@ bool PageWriter::add(PageStep const& step) {
     ++steps_;
     std::string const number = std::to_string(steps_);
     std::string section =
-        "<section class=\"passo" + std::string(step.ok ? "" : " recusado") + "\" id=\"passo-" +
+        "<section class=\"passo" + std::string(step.ok ? "" : " recusado") + "\" data-passo=\"" +
         number + "\">\n<h2>passo " + number + ": <code>" + htmlText(step.command) + "</code>" +
         (step.ok ? "" : " <span class=\"recusado\">(linha recusada: a lista não mudou)</span>") +
         "</h2>\n";
@@ -429,7 +438,7 @@ bool PageWriter::add(PageStep const& step) {
         if (!step.svg.empty()) {
             // The picture inline, from its root element on.
             std::size_t const root = step.svg.find("<svg");
-            section += "<div class=\"anel\">" +
+            section += "<div class=\"desenho\">" +
                        (root == std::string::npos ? std::string() : step.svg.substr(root)) +
                        "</div>";
         }

@@ -305,7 +305,7 @@ TEST_F(PageWriterTest, ThreeStepsInOrderWithTheirOutputErrorsPicturesAndCode) {
         SCOPED_TRACE("step " + std::to_string(i + 1));
         Element const& section = *sections[i];
         std::string const number = std::to_string(i + 1);
-        EXPECT_EQ(section.attribute("id"), "passo-" + number);
+        EXPECT_EQ(section.attribute("data-passo"), number);
         EXPECT_EQ(TextOf(section.first("code")), steps[i].command);
         EXPECT_EQ(TextOf(section.first("h2")).rfind("passo " + number + ": " + steps[i].command, 0),
                   0U)
@@ -320,7 +320,7 @@ TEST_F(PageWriterTest, ThreeStepsInOrderWithTheirOutputErrorsPicturesAndCode) {
         // The picture inline, in its frame, beside the line of code.
         Element const* const frame = Part(section, "div", "quadro");
         ASSERT_NE(frame, nullptr);
-        Element const* const ring = Part(*frame, "div", "anel");
+        Element const* const ring = Part(*frame, "div", "desenho");
         ASSERT_NE(ring, nullptr);
         ASSERT_NE(ring->first("svg"), nullptr);
         std::size_t elements = 0;
@@ -445,7 +445,7 @@ TEST_F(PageWriterTest, APageCutShortHoldsEveryStepAdded) {
         EXPECT_EQ(TextOf(sections[0]->first("code")), "inserir 10 dez");
         EXPECT_EQ(TextOf(sections[1]->first("code")), "buscar 10");
         for (Element const* section : sections) {
-            EXPECT_TRUE(section->closed) << section->attribute("id") << " cut";
+            EXPECT_TRUE(section->closed) << section->attribute("data-passo") << " cut";
         }
         EXPECT_EQ(read.root->first("footer"), nullptr);
     }
