@@ -248,10 +248,12 @@ std::string TextOf(Element const* e) {
     return e == nullptr ? std::string("(none)") : e->text;
 }
 
-// A section's element of the given name and class, or null.
-Element const* Part(Element const& section, std::string const& name, std::string const& cls) {
-    for (Element const* e : section.all(name)) {
-        if (e->hasClass(cls)) {
+// The first element below `section` that `selector` ("pre.erros": a name and
+// a class) picks, or null.
+Element const* Part(Element const& section, std::string const& selector) {
+    std::size_t const dot = selector.find('.');
+    for (Element const* e : section.all(selector.substr(0, dot))) {
+        if (e->hasClass(selector.substr(dot + 1))) {
             return e;
         }
     }
@@ -311,16 +313,16 @@ TEST_F(PageWriterTest, ThreeStepsInOrderWithTheirOutputErrorsPicturesAndCode) {
                   0U)
             << TextOf(section.first("h2"));
         EXPECT_EQ(section.hasClass("recusado"), !steps[i].ok);
-        Element const* const output = Part(section, "pre", "saida");
-        Element const* const errors = Part(section, "pre", "erros");
+        Element const* const output = Part(section, "pre.saida");
+        Element const* const errors = Part(section, "pre.erros");
         EXPECT_EQ(output == nullptr ? "" : output->text, steps[i].output);
         EXPECT_EQ(errors == nullptr ? "" : errors->text, steps[i].errors);
-        Element const* const code = Part(section, "pre", "codigo");
+        Element const* const code = Part(section, "pre.codigo");
         EXPECT_EQ(code == nullptr ? "" : code->text, steps[i].code);
         // The picture inline, in its frame, beside the line of code.
-        Element const* const frame = Part(section, "div", "quadro");
+        Element const* const frame = Part(section, "div.quadro");
         ASSERT_NE(frame, nullptr);
-        Element const* const ring = Part(*frame, "div", "desenho");
+        Element const* const ring = Part(*frame, "div.desenho");
         ASSERT_NE(ring, nullptr);
         ASSERT_NE(ring->first("svg"), nullptr);
         std::size_t elements = 0;
@@ -368,9 +370,9 @@ TEST_F(PageWriterTest, EveryTextIsEscaped) {
         ASSERT_EQ(sections.size(), 1U);
         Element const& section = *sections[0];
         EXPECT_EQ(TextOf(section.first("code")), c.step.command);
-        Element const* const output = Part(section, "pre", "saida");
-        Element const* const errors = Part(section, "pre", "erros");
-        Element const* const code = Part(section, "pre", "codigo");
+        Element const* const output = Part(section, "pre.saida");
+        Element const* const errors = Part(section, "pre.erros");
+        Element const* const code = Part(section, "pre.codigo");
         // A byte that is not UTF-8 is shown as its octal escape, as the
         // pictures show it.
         std::string expected = c.step.output;
