@@ -20,7 +20,7 @@
 
 #include "explorer.h"
 #include "listaduplaenc_inspect.h"
-#include "pictures.h"
+#include "page_writer_stub.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -456,12 +456,6 @@ int usage() {
     return 2;
 }
 
-// A line that is a command: not empty, not only blanks, not a comment.
-bool isCommand(std::string const& line) {
-    std::size_t const start = line.find_first_not_of(" \t\r");
-    return start != std::string::npos && line[start] != '#';
-}
-
 std::string dotOf(ListaEnc const& list) {
     std::ostringstream dot;
     listaduplaenc::writeDot(dot, list, listaduplaenc::Language::portuguese);
@@ -475,6 +469,9 @@ std::string stepName(int step, char const* extension, int write = 0) {
     return "passo-" + std::string(number.size() < 3 ? 3 - number.size() : 0, '0') + number +
            (write > 0 ? "-" + std::to_string(write) : std::string()) + extension;
 }
+
+using PageStep = explorer::stub::PageStep;
+using PageWriter = explorer::stub::PageWriter;
 
 }  // namespace
 
@@ -547,7 +544,8 @@ int main(int argc, char** argv) {
     explorer::Options options;
     options.draw = !plain;
     options.steps = showSteps;
-    options.frames = svgDir != nullptr || dotDir != nullptr || htmlFile != nullptr;
+    options.pictures = svgDir != nullptr || htmlFile != nullptr;
+    options.frames = options.pictures;
     options.echo = !plain && !interactive;
     options.typed = interactive;
     char const* noColour = std::getenv("NO_COLOR");
@@ -562,11 +560,36 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-
-    explorer::Explorer session(options);
-    std::vector<explorer::Step> steps;
-    bool allGood = true;
+    // The page is started before the first line runs: a path it cannot be
+    // written at is told at once.
+    PageWriter page;
+    if (htmlFile != nullptr) {
+        std::string error;
+        if (!page.open(explorer::pathFromUtf8(htmlFile), error)) {
+            std::cerr << "exploraduplaenc: --html: " << error << '\n';
+            return 1;
+        }
+    }
+    // Keeps a picture: a file of --svg, a step of the page. False, once said
+    // why, when it could not.
     bool picturesFailed = false;
+    auto const keep = [&](std::string const& name, PageStep const& shown) {
+        if (picturesFailed) {
+            return;
+        }
+        if (svgDir != nullptr &&
+            !explorer::writeText(explorer::pathFromUtf8(svgDir) / name, shown.svg)) {
+            std::cerr << "exploraduplaenc: --svg: não foi possível escrever em " << svgDir << '\n';
+            picturesFailed = true;
+        }
+        if (htmlFile != nullptr && !picturesFailed && !page.add(shown)) {
+            std::cerr << "exploraduplaenc: --html: não foi possível escrever " << htmlFile << '\n';
+            picturesFailed = true;
+        }
+    };
+
+    explorer::Session session(options);
+    bool allGood = true;
     int number = 0;
     int step = 0;
     std::string line;
@@ -581,66 +604,24 @@ int main(int argc, char** argv) {
         if (number == 1 && !interactive) {
             skipByteOrderMark(line);
         }
-        // What the step writes is kept for the page as well as shown.
-        std::ostringstream captured;
-        std::streambuf* const out =
-            htmlFile != nullptr ? std::cout.rdbuf(captured.rdbuf()) : nullptr;
-        std::streambuf* const err =
-            htmlFile != nullptr ? std::cerr.rdbuf(captured.rdbuf()) : nullptr;
-        allGood = session.run(line, interactive ? 0 : number) && allGood;
-        if (htmlFile != nullptr) {
-            std::cout.rdbuf(out);
-            std::cerr.rdbuf(err);
-            std::cout << captured.str() << std::flush;
-        }
-        if (isCommand(line)) {
+        explorer::Step const done = session.run(line, interactive ? 0 : number);
+        std::cout << done.out << std::flush;
+        std::cerr << done.err;
+        allGood = done.ok && allGood;
+        if (done.command) {
             ++step;
-            std::string error;
             // With passos, first a picture of each link the command wrote.
-            std::vector<explorer::Frame> const frames = session.takeFrames();
-            for (std::size_t i = 0; i < frames.size() && !picturesFailed; ++i) {
-                int const write = static_cast<int>(i) + 1;
-                std::filesystem::path const svg =
-                    svgDir == nullptr
-                        ? std::filesystem::path()
-                        : std::filesystem::path(svgDir) / stepName(step, ".svg", write);
-                if (htmlFile != nullptr) {
-                    std::string const picture = explorer::svgOf(frames[i].dot, error, svg);
-                    steps.push_back({line + " (" + frames[i].step + ")",
-                                     frames[i].step + "\n" + frames[i].code + "\n", picture});
-                } else if (svgDir != nullptr) {
-                    explorer::renderSvg(frames[i].dot, svg, error);
-                }
-                if (!error.empty()) {
-                    break;
-                }
-                if (dotDir != nullptr) {
-                    std::ofstream dot(std::filesystem::path(dotDir) / stepName(step, ".dot", write),
-                                      std::ios::binary);
-                    dot << frames[i].dot;
-                    if (!dot.flush()) {
-                        std::cerr << "exploraduplaenc: --dot: não foi possível escrever em "
-                                  << dotDir << '\n';
-                        picturesFailed = true;
-                    }
-                }
+            for (std::size_t i = 0; i < done.writes.size(); ++i) {
+                explorer::Write const& write = done.writes[i];
+                keep(stepName(step, ".svg", static_cast<int>(i) + 1),
+                     {line + " (" + write.step + ")", write.step + "\n", "", write.code,
+                      explorer::svgOf(write.picture), true});
             }
-            // One DOT text and one run of dot a step, whichever pictures are kept.
-            std::filesystem::path const svg =
-                svgDir == nullptr ? std::filesystem::path()
-                                  : explorer::pathFromUtf8(svgDir) / stepName(step, ".svg");
-            if (htmlFile != nullptr) {
-                std::string const picture = explorer::svgOf(dotOf(session.list()), error, svg);
-                steps.push_back({line, captured.str(), picture});
-            } else if (svgDir != nullptr && !picturesFailed) {
-                explorer::renderSvg(dotOf(session.list()), svg, error);
+            if (svgDir != nullptr || htmlFile != nullptr) {
+                keep(stepName(step, ".svg"),
+                     {line, done.out, done.err, "", explorer::svgOf(done.picture), done.ok});
             }
-            if (!error.empty() && !picturesFailed) {
-                std::cerr << "exploraduplaenc: " << (htmlFile != nullptr ? "--html" : "--svg")
-                          << ": " << error << '\n';
-                picturesFailed = true;
-            }
-            if (dotDir != nullptr &&
+            if (dotDir != nullptr && !picturesFailed &&
                 !explorer::writeText(explorer::pathFromUtf8(dotDir) / stepName(step, ".dot"),
                                      dotOf(session.list()))) {
                 std::cerr << "exploraduplaenc: --dot: não foi possível escrever em " << dotDir
@@ -660,14 +641,9 @@ int main(int argc, char** argv) {
         std::cerr << "exploraduplaenc: erro ao ler a entrada\n";
         allGood = false;
     }
-    if (htmlFile != nullptr) {
-        std::ofstream page(explorer::pathFromUtf8(htmlFile), std::ios::binary);
-        page << explorer::sessionPage(steps);
-        page.close();
-        if (!page) {
-            std::cerr << "exploraduplaenc: não foi possível escrever " << htmlFile << '\n';
-            allGood = false;
-        }
+    if (htmlFile != nullptr && !page.close() && !picturesFailed) {
+        std::cerr << "exploraduplaenc: --html: não foi possível escrever " << htmlFile << '\n';
+        picturesFailed = true;
     }
     if (writeError == 0 && !std::cout.flush()) {
         writeError = errno;

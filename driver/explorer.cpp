@@ -50,7 +50,7 @@ enum class Operation {
     sair,
 };
 
-struct Explorer::Entry {
+struct Session::Entry {
     char const* name;
     char const* aliases[2];  // other names, or null
     Operation operation;
@@ -65,7 +65,7 @@ struct Explorer::Entry {
 
 namespace {
 
-using Entry = Explorer::Entry;
+using Entry = Session::Entry;
 
 // The commands: the list `ajuda` shows, in its order.
 Entry const kCommands[] = {
@@ -415,18 +415,23 @@ std::string problemOf(ListaEnc const& list) {
     return listaduplaenc::ringProblem(list, listaduplaenc::Language::portuguese);
 }
 
-// What `print` writes to std::cout, kept from it.
-template <class Print>
-std::string printedBy(Print const& print) {
-    struct Restore {
-        std::streambuf* saved;
-        ~Restore() { std::cout.rdbuf(saved); }
-    };
-    std::ostringstream printed;
-    Restore const restore{std::cout.rdbuf(printed.rdbuf())};
-    print();
-    return printed.str();
-}
+// Sends what is written to std::cout to `buffer` while it lives, and gives
+// std::cout back its own buffer and state however the scope is left.
+class CoutTo {
+public:
+    explicit CoutTo(std::streambuf* buffer)
+        : state_(std::cout.rdstate()), saved_(std::cout.rdbuf(buffer)) {}
+    ~CoutTo() {
+        std::cout.rdbuf(saved_);
+        std::cout.clear(state_);
+    }
+    CoutTo(CoutTo const&) = delete;
+    CoutTo& operator=(CoutTo const&) = delete;
+
+private:
+    std::ios_base::iostate state_;
+    std::streambuf* saved_;
+};
 
 // Whether a typed line holds a control character: a tab aside, what a
 // special key sends.
@@ -451,47 +456,69 @@ std::string elementCount(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " elemento" : " elementos");
 }
 
-// What the traced library reports during one command, kept in order and
-// written after it, before its answer: a line for each link written, and,
-// with the drawing, its line of C++ and the elements the walks compared.
-class Steps {
+// The links of the list's nodes, for the inspection's walks.
+struct NodeLinks {
+    static node const* next(node const* e) { return e->next; }
+    static node const* prev(node const* e) { return e->prev; }
+};
+
+// A line that holds a command: not only blanks, not only a comment.
+bool holdsCommand(std::string const& line) {
+    std::size_t const start = line.find_first_not_of(kBlanks);
+    return start != std::string::npos && line[start] != '#';
+}
+
+// The detached elements a picture draws: all of a few, the first and the last
+// ten of many.
+constexpr std::size_t kDetachedDrawn = 10;
+
+}  // namespace
+
+std::string svgOf(Picture const& picture) {
+    std::ostringstream svg;
+    listaduplaenc::detail::writeSvgScene(svg, picture);
+    return svg.str();
+}
+
+// What the traced library reports during one command: every link written,
+// with where it pointed before (what the command changed, for the drawings),
+// and with passos, kept in order and written after the operation, before its
+// answer, a line for each link written and, with the drawing, its line of C++
+// and the elements the walks compared; with frames, a picture of each write.
+class Session::Listener {
 public:
-    // Listens while `on`, naming elements by their positions in `list` now;
-    // with `frames`, keeps there a picture of each write.
-    Steps(bool on, bool withCode, ListaEnc const& list, std::vector<Frame>* frames)
-        : on_(on), withCode_(withCode), frames_(frames) {
-        if (!on_) {
-            return;
-        }
-        list_ = &list;
+    explicit Listener(Session& session)
+        : session_(session),
+          on_(session.options_.steps),
+          withCode_(session.options_.draw),
+          frames_(session.options_.steps && session.options_.frames) {
+        ListaEnc const& list = session.list_;
         header_ = list.head;
-        std::vector<node const*> const before = reached(list, problemOf(list).empty());
-        for (std::size_t i = 0; i < before.size(); ++i) {
-            at_.emplace(before[i], i);
+        if (on_) {
+            std::vector<node const*> const before = reached(list, problemOf(list).empty());
+            for (std::size_t i = 0; i < before.size(); ++i) {
+                at_.emplace(before[i], i);
+            }
         }
         listaduplaenc::trace::Observer mine;
         mine.wrote = [](listaduplaenc::trace::Write const& w, void* self) {
-            static_cast<Steps*>(self)->wrote(w);
+            static_cast<Listener*>(self)->wrote(w);
         };
         mine.compared = [](listaduplaenc::trace::Comparison const& c, void* self) {
-            static_cast<Steps*>(self)->compared(c);
+            static_cast<Listener*>(self)->compared(c);
         };
         mine.context = this;
         previous_ = listaduplaenc::trace::observe(mine);
     }
-    ~Steps() {
-        if (on_) {
-            listaduplaenc::trace::observe(previous_);
-        }
-    }
-    Steps(Steps const&) = delete;
-    Steps& operator=(Steps const&) = delete;
+    ~Listener() { listaduplaenc::trace::observe(previous_); }
+    Listener(Listener const&) = delete;
+    Listener& operator=(Listener const&) = delete;
 
     // Writes what was heard so far.
     void print() {
         takePicture();
         endComparison();
-        std::cout << text_;
+        session_.out_ << text_;
         text_.clear();
     }
 
@@ -500,7 +527,7 @@ private:
         if (e == nullptr) {
             return "nulo";
         }
-        if (e == header_ || e == list_->head) {
+        if (e == header_ || e == session_.list_.head) {
             return "cabeca";
         }
         auto const found = at_.find(e);
@@ -513,9 +540,18 @@ private:
         }
         // The ring now holds the previous write: its picture is taken now.
         takePicture();
+        if (w.link != Link::head) {
+            session_.record(w.element, w.link == Link::next, w.before);
+        }
+        if (!on_) {
+            return;
+        }
         endComparison();
         if (w.link == Link::head && header_ == nullptr) {
             header_ = w.after;  // the header node inserir makes
+        }
+        if (w.link != Link::head && w.element != header_ && at_.count(w.element) == 0) {
+            novo_ = w.element;
         }
         char const* const link = w.link == Link::head   ? "head"
                                  : w.link == Link::next ? "next"
@@ -531,89 +567,42 @@ private:
         if (withCode_) {
             text_ += "      " + code + "\n";
         }
-        if (frames_ != nullptr) {
+        if (frames_) {
             pending_ = w;
             pendingStep_ = step;
             pendingCode_ = code;
             hasPending_ = true;
         }
     }
-    // The picture of the last write heard, with the ring as it is now.
+    // The picture of the last write heard, with the ring as it is now: the
+    // written link marked, the node inserir makes and the nodes the link
+    // leaves or reaches drawn apart while they are out of the ring.
     void takePicture() {
+        using listaduplaenc::RingLink;
+        using listaduplaenc::trace::Link;
         if (!hasPending_) {
             return;
         }
         hasPending_ = false;
         rendering_ = true;
-        frames_->push_back({pendingStep_, pendingCode_, picture()});
+        listaduplaenc::SvgOptions options;
+        node const* const written =
+            pending_.link == Link::head ? session_.list_.head : pending_.element;
+        options.changed.push_back(
+            {written, pending_.link == Link::prev ? RingLink::prev : RingLink::next});
+        for (node const* e : {novo_, written, pending_.before, pending_.after}) {
+            if (e != nullptr) {
+                options.apart.push_back(e);
+            }
+        }
+        options.apartNote = "fora do anel";
+        session_.writes_.push_back({pendingStep_, pendingCode_, session_.scene(options)});
         rendering_ = false;
-    }
-    // The ring as writeDot draws it, with the node that inserir makes drawn
-    // apart until it is linked in, the written link marked, and the step and
-    // its line of code as the title.
-    std::string picture() const {
-        using listaduplaenc::detail::dotLabel;
-        using listaduplaenc::trace::Link;
-        std::ostringstream out;
-        listaduplaenc::writeDot(out, *list_, listaduplaenc::Language::portuguese);
-        std::string dot = out.str();
-        std::vector<node const*> const ring = reached(*list_, problemOf(*list_).empty());
-        Positions const positions(ring);
-        node const* const written = pending_.link == Link::head ? list_->head : pending_.element;
-        // The DOT name of a node: the header, an element by its place along
-        // next now, or "fora" for one out of the ring.
-        auto const idOf = [&](node const* e) -> std::string {
-            if (e == list_->head) {
-                return "header";
-            }
-            std::size_t const at = positions.of(e);
-            return at == positions.size() ? "fora" : "e" + std::to_string(at);
-        };
-        std::string extra;
-        if (written != nullptr && written != list_->head && idOf(written) == "fora") {
-            extra += "  fora [label=\"" + dotLabel(nameOf(written)) + "\\nchave " +
-                     std::to_string(written->key) + "\\n" + dotLabel(quoted(written->info)) +
-                     "\", style=\"dashed\"];\n";
-            for (bool const isNext : {true, false}) {
-                node const* const to = isNext ? written->next : written->prev;
-                if (to != nullptr) {
-                    extra += "  fora -> " + idOf(to) + " [label=\"" + (isNext ? "next" : "prev") +
-                             "\"" + (isNext ? "" : ", style=dashed, constraint=false") + "];\n";
-                }
-            }
-        }
-        extra += "  label=\"" + dotLabel(pendingStep_) + "\\l" + dotLabel(pendingCode_) +
-                 "\\l\";\n  labelloc=t;\n  labeljust=l;\n";
-        std::size_t const end = dot.rfind('}');
-        dot.insert(end == std::string::npos ? dot.size() : end, extra);
-        // The written link, thick and blue: the edge of the node written, or
-        // the header node itself for a list's head.
-        char const kMark[] = ", color=\"#1f77b4\", fontcolor=\"#1f77b4\", penwidth=4";
-        if (written != nullptr && pending_.link == Link::head) {
-            std::size_t const at = dot.find("  header [");
-            std::size_t const close = at == std::string::npos ? at : dot.find("];", at);
-            if (close != std::string::npos) {
-                dot.insert(close, kMark);
-            }
-        } else if (written != nullptr) {
-            std::string const from = "\n  " + idOf(written) + " -> ";
-            std::string const label =
-                std::string("[label=\"") + (pending_.link == Link::next ? "next" : "prev") + "\"";
-            for (std::size_t at = dot.find(from); at != std::string::npos;
-                 at = dot.find(from, at + 1)) {
-                std::size_t const lineEnd = dot.find('\n', at + 1);
-                if (dot.find(label, at) < lineEnd) {
-                    dot.insert(dot.rfind(']', lineEnd), kMark);
-                    break;
-                }
-            }
-        }
-        return dot;
     }
     // Each walk on a line of its own: the elements it compared, in order,
     // and from which end.
     void compared(listaduplaenc::trace::Comparison const& c) {
-        if (!withCode_ || rendering_) {
+        if (!on_ || !withCode_ || rendering_) {
             return;
         }
         if (c.startsWalk) {
@@ -629,16 +618,17 @@ private:
         }
     }
 
+    Session& session_;
     bool on_;
     bool withCode_;
-    std::vector<Frame>* frames_;
+    bool frames_;
     bool rendering_ = false;
     bool hasPending_ = false;
     listaduplaenc::trace::Write pending_{};
     std::string pendingStep_;
     std::string pendingCode_;
-    ListaEnc const* list_ = nullptr;
     node const* header_ = nullptr;
+    node const* novo_ = nullptr;
     std::unordered_map<node const*, std::size_t> at_;
     listaduplaenc::trace::Observer previous_;
     int count_ = 0;
@@ -646,62 +636,221 @@ private:
     std::string comparing_;
 };
 
-}  // namespace
+Session::Session(Options options) : options_(options) {}
 
-Explorer::Explorer(Options options) : options_(options) {}
-
-Explorer::~Explorer() {
-    // The explorer, not the list, releases the elements: detached first, so
+Session::~Session() {
+    // The session, not the list, releases the elements: detached first, so
     // that the list releases its header node only.
     if (list_.head != nullptr) {
         list_.head->next = nullptr;
     }
 }
 
-bool Explorer::fail(std::string const& message) const {
-    std::cout.flush();
-    std::cerr << "exploraduplaenc: ";
+bool Session::fail(std::string const& message) {
+    err_ += "exploraduplaenc: ";
     if (lineNumber_ > 0) {
-        std::cerr << "linha " << lineNumber_ << ": ";
+        err_ += "linha " + std::to_string(lineNumber_) + ": ";
     }
-    std::cerr << visible(message) << '\n';
+    err_ += visible(message) + '\n';
     return false;
 }
 
-void Explorer::adopt(node* e) {
-    ownedAt_.emplace(e, owned_.size());
-    owned_.emplace_back(e);
+void Session::adopt(node* e) {
+    std::unique_ptr<node> owned(e);
+    held_.emplace(e, Held{std::move(owned), ++made_, passes_});
+    named_.emplace(made_, e);
+    created_ = e;
 }
 
-std::string Explorer::nameOf(node const* e) const {
-    auto const at = ownedAt_.find(e);
-    return at == ownedAt_.end() ? std::string() : "e" + std::to_string(at->second + 1);
+std::string Session::nameOf(node const* e) const {
+    auto const found = held_.find(e);
+    return found == held_.end() ? std::string() : "e" + std::to_string(found->second.number);
 }
 
-Explorer::Links Explorer::snapshot() const {
-    Links links;
-    links.elements.reserve(owned_.size());
-    for (auto const& e : owned_) {
-        links.elements.emplace_back(e->next, e->prev);
+void Session::record(node const* from, bool isNext, node const* before) {
+    auto const same = [&](Change const& c) { return c.from == from && c.isNext == isNext; };
+    if (std::none_of(changes_.begin(), changes_.end(), same)) {
+        changes_.push_back({from, isNext, before});
     }
-    links.hadHeader = list_.head != nullptr;
-    links.headerNext = links.hadHeader ? list_.head->next : nullptr;
-    return links;
 }
 
-bool Explorer::run(std::string const& raw, int lineNumber) {
+bool Session::changed(node const* from, bool isNext) const {
+    if (from == list_.head && !hadHeader_) {
+        return true;  // made by this command
+    }
+    if (from == created_) {
+        return true;
+    }
+    node const* const now = isNext ? from->next : from->prev;
+    for (Change const& c : changes_) {
+        if (c.from == from && c.isNext == isNext) {
+            return c.before != now;
+        }
+    }
+    return false;
+}
+
+void Session::release() {
+    // Marks what the header node and the elements the command took out reach
+    // along next and prev; releases every held element left unmarked.
+    ++passes_;
+    std::vector<node const*> reach;
+    auto const follow = [&](node const* e) {
+        if (e != nullptr && e != list_.head) {
+            reach.push_back(e);
+        }
+    };
+    if (list_.head != nullptr) {
+        follow(list_.head->next);
+    }
+    follow(removed_);
+    for (node const* e : detached_) {
+        follow(e);
+    }
+    for (node const* e : relinked_) {
+        follow(e);
+    }
+    while (!reach.empty()) {
+        node const* const e = reach.back();
+        reach.pop_back();
+        auto const found = held_.find(e);
+        if (found == held_.end() || found->second.mark == passes_) {
+            continue;
+        }
+        found->second.mark = passes_;
+        follow(e->next);
+        follow(e->prev);
+    }
+    for (auto at = held_.begin(); at != held_.end();) {
+        if (at->second.mark == passes_) {
+            ++at;
+        } else {
+            named_.erase(at->second.number);
+            at = held_.erase(at);
+        }
+    }
+}
+
+Picture Session::scene(listaduplaenc::SvgOptions const& options) const {
+    using listaduplaenc::Language;
+    Picture scene;
+    scene.language = Language::portuguese;
+    listaduplaenc::RingVerdict const verdict = listaduplaenc::ringVerdict(list_);
+    scene.verdict = listaduplaenc::verdictText(verdict, Language::portuguese);
+    // Each box: the element's name, its key and its text.
+    auto const text = [this](node const& e) {
+        std::string const name = nameOf(&e);
+        return (name.empty() ? name : name + "\n") +
+               listaduplaenc::detail::elementText(e, Language::portuguese);
+    };
+    auto const key = [](node const& e) { return std::to_string(e.key); };
+    node const* const head = list_.head;
+    if (head == nullptr) {
+        scene.note = "head: nulo\n(nunca preenchida)";
+        listaduplaenc::detail::Ring<node, NodeLinks> const none{nullptr, NodeLinks(), nullptr};
+        listaduplaenc::detail::buildSvgScene<node>(scene, none, nullptr, verdict, options, text,
+                                                   true, key);
+    } else {
+        scene.header = true;
+        if (head->next == nullptr) {
+            scene.note = "(esvaziada)";
+        }
+        node const* const first = head->next == head ? nullptr : head->next;
+        listaduplaenc::detail::Ring<node, NodeLinks> const ring{first, NodeLinks(), head};
+        listaduplaenc::detail::buildSvgScene<node>(scene, ring, head->next, verdict, options, text,
+                                                   true, key);
+    }
+    return scene;
+}
+
+Picture Session::picture(bool taken) const {
+    using listaduplaenc::RingLink;
+    listaduplaenc::SvgOptions options;
+    if (taken) {
+        auto const mark = [&](node const* from, bool isNext) {
+            if (changed(from, isNext)) {
+                options.changed.push_back({from, isNext ? RingLink::next : RingLink::prev});
+            }
+        };
+        for (Change const& c : changes_) {
+            mark(c.from, c.isNext);
+            if (c.from != list_.head) {
+                options.apart.push_back(c.from);  // when out of the ring
+            }
+        }
+        if (created_ != nullptr) {
+            mark(created_, true);
+            mark(created_, false);
+        }
+        if (removed_ != nullptr) {
+            options.apart.push_back(removed_);
+            options.apartNote = "desligado: não está mais na lista, e ela não o libera";
+        }
+        options.apart.insert(options.apart.end(), relinked_.begin(), relinked_.end());
+        std::size_t const count = detached_.size();
+        if (count > 0) {
+            bool const all = count <= 3 * kDetachedDrawn;
+            for (std::size_t i = 0; i < count; ++i) {
+                if (all || i < kDetachedDrawn || i >= count - kDetachedDrawn) {
+                    options.apart.push_back(detached_[i]);
+                }
+            }
+            options.apartNote = "limpar desligou " + elementCount(count) +
+                                (all ? ""
+                                     : " (desenhados o" + std::string(" primeiros e os ") +
+                                           std::to_string(kDetachedDrawn) + " últimos)") +
+                                (count == 1 ? ": não está mais na lista, e ela não o libera"
+                                            : ": não estão mais na lista, e ela não os libera");
+        }
+        if (options.apartNote.empty()) {
+            options.apartNote = "fora do anel";
+        }
+    }
+    return scene(options);
+}
+
+Step Session::run(std::string const& raw, int lineNumber) {
     lineNumber_ = lineNumber;
+    out_.str(std::string());
+    out_.clear();
+    err_.clear();
+    writes_.clear();
+    changes_.clear();
+    created_ = nullptr;
+    hadHeader_ = list_.head != nullptr;
+    releaseDue_ = false;
     std::string line = raw;
     if (!line.empty() && line.back() == '\r') {
         line.pop_back();
     }
+    Step step;
+    step.command = holdsCommand(line);
+    {
+        // The list's own prints, in order with the answers.
+        CoutTo const capture(out_.rdbuf());
+        step.ok = perform(line);
+    }
+    step.out = out_.str();
+    step.err = err_;
+    step.writes = std::move(writes_);
+    writes_.clear();
+    if (options_.pictures && step.command) {
+        step.picture = picture(step.ok);
+    }
+    if (releaseDue_) {
+        release();
+    }
+    return step;
+}
+
+bool Session::perform(std::string const& line) {
     bool const overlong = line.size() > kLongestLine;
     if (options_.echo && !line.empty()) {
-        std::cout << "> "
-                  << (overlong ? visible(startOf(line)) + "... (" + std::to_string(line.size()) +
-                                     " bytes)"
-                               : visible(line))
-                  << '\n';
+        out_ << "> "
+             << (overlong
+                     ? visible(startOf(line)) + "... (" + std::to_string(line.size()) + " bytes)"
+                     : visible(line))
+             << '\n';
     }
     if (overlong) {
         return fail("linha longa demais: " + std::to_string(line.size()) + " bytes, mais de " +
@@ -725,20 +874,22 @@ bool Explorer::run(std::string const& raw, int lineNumber) {
     if (entry == nullptr) {
         return fail("comando desconhecido: '" + lowered(word) + "' (ajuda lista os comandos)");
     }
-    Links const before = options_.draw ? snapshot() : Links();
+    // What the last command took out is let go once this one has run.
+    bool const letGo = removed_ != nullptr || !detached_.empty() || !relinked_.empty();
     removed_ = nullptr;
     detached_.clear();
+    relinked_.clear();
     bool const ok = execute(*entry, wordsOf(rest), trimmed(rest));
     if (ok && options_.draw && entry->operation != Operation::ajuda &&
         entry->operation != Operation::sair) {
-        draw(before);
+        draw();
     }
-    std::cout.flush();
+    releaseDue_ = ok && (letGo || !changes_.empty());
     return ok;
 }
 
-bool Explorer::execute(Entry const& entry, std::vector<std::string> const& words,
-                       std::string const& text) {
+bool Session::execute(Entry const& entry, std::vector<std::string> const& words,
+                      std::string const& text) {
     std::string const name = entry.name;
     if (entry.walks) {
         std::string const problem = problemOf(list_);
@@ -791,20 +942,19 @@ bool Explorer::execute(Entry const& entry, std::vector<std::string> const& words
         case Arguments::link:
             break;
     }
-    auto const yesNo = [](bool answer) { std::cout << (answer ? "sim" : "nao") << '\n'; };
+    auto const yesNo = [this](bool answer) { out_ << (answer ? "sim" : "nao") << '\n'; };
     auto const handBack = [&](node* e) {
         if (e == nullptr) {
-            std::cout << "nenhum\n";
+            out_ << "nenhum\n";
         } else {
-            std::cout << e->key << '\n';
+            out_ << e->key << '\n';
             removed_ = e;
         }
     };
 
-    // The links the operation writes, written after it, before its answer.
-    frames_.clear();
-    Steps steps(options_.steps, options_.draw, list_,
-                options_.steps && options_.frames ? &frames_ : nullptr);
+    // The links the operation writes: what it changed, and with passos the
+    // lines written after it, before its answer.
+    Listener steps(*this);
     switch (entry.operation) {
         case Operation::inserir: {
             // The text: what follows the key, blanks around it aside.
@@ -852,7 +1002,7 @@ bool Explorer::execute(Entry const& entry, std::vector<std::string> const& words
             try {
                 node const* e = list_.GetNth(number);
                 steps.print();
-                std::cout << e->key << ' ' << visible(e->info) << '\n';
+                out_ << e->key << ' ' << visible(e->info) << '\n';
             } catch (OutOfBoundsException const&) {
                 steps.print();
                 return fail("getnth: não há elemento na posição " + std::to_string(number) +
@@ -863,7 +1013,7 @@ bool Explorer::execute(Entry const& entry, std::vector<std::string> const& words
         case Operation::tamanho: {
             int const count = list_.tamanho();
             steps.print();
-            std::cout << count << '\n';
+            out_ << count << '\n';
             return true;
         }
         case Operation::isempty:
@@ -880,31 +1030,35 @@ bool Explorer::execute(Entry const& entry, std::vector<std::string> const& words
         case Operation::exibirinfo: {
             // The texts as the list prints them, each line shown as the
             // terminal may show it.
-            std::string const texts = printedBy([this] { list_.ExibirInfo(); });
+            std::ostringstream printed;
+            {
+                CoutTo const capture(printed.rdbuf());
+                list_.ExibirInfo();
+            }
+            std::string const texts = printed.str();
             for (std::size_t at = 0; at < texts.size();) {
                 std::size_t const end = std::min(texts.find('\n', at), texts.size());
-                std::cout << visible(texts.substr(at, end - at));
+                out_ << visible(texts.substr(at, end - at));
                 if (end < texts.size()) {
-                    std::cout << '\n';
+                    out_ << '\n';
                 }
                 at = end + 1;
             }
-            std::cout.flush();
             return true;
         }
         case Operation::ligar:
             return link(words);
         case Operation::verificar: {
             std::string const problem = problemOf(list_);
-            std::cout << (problem.empty() ? "anel correto" : problem) << '\n';
+            out_ << (problem.empty() ? "anel correto" : problem) << '\n';
             return true;
         }
         case Operation::passos:
             options_.steps = words.empty() ? !options_.steps : lowered(words[0]) == "sim";
-            std::cout << (options_.steps ? "passos ligados" : "passos desligados") << '\n';
+            out_ << (options_.steps ? "passos ligados" : "passos desligados") << '\n';
             return true;
         case Operation::ajuda:
-            std::cout << (words.empty() ? helpText() : helpText(*entryNamed(words[0])));
+            out_ << (words.empty() ? helpText() : helpText(*entryNamed(words[0])));
             return true;
         case Operation::sair:
             finished_ = true;
@@ -913,16 +1067,20 @@ bool Explorer::execute(Entry const& entry, std::vector<std::string> const& words
     return true;
 }
 
-bool Explorer::element(std::string const& word, std::vector<node const*> const& ring, node*& e) {
+bool Session::element(std::string const& word, std::vector<node const*> const& ring, node*& e) {
     if (word.size() > 1 && (word[0] == 'e' || word[0] == 'E')) {
         int name = 0;
-        if (!parseInt(word.substr(1), name) || name < 1 ||
-            static_cast<std::size_t>(name) > owned_.size()) {
+        if (!parseInt(word.substr(1), name) || name < 1 || static_cast<std::size_t>(name) > made_) {
             return fail("ligar: '" + word + "' não é o nome de um elemento " +
-                        (owned_.empty() ? std::string("(nenhum foi feito ainda)")
-                                        : "(e1 a e" + std::to_string(owned_.size()) + ")"));
+                        (made_ == 0 ? std::string("(nenhum foi feito ainda)")
+                                    : "(e1 a e" + std::to_string(made_) + ")"));
         }
-        e = owned_[static_cast<std::size_t>(name) - 1].get();
+        auto const found = named_.find(static_cast<std::size_t>(name));
+        if (found == named_.end()) {
+            return fail("ligar: e" + std::to_string(name) +
+                        " foi liberado: nenhum link chegava mais a ele");
+        }
+        e = found->second;
         return true;
     }
     int position = 0;
@@ -932,12 +1090,13 @@ bool Explorer::element(std::string const& word, std::vector<node const*> const& 
                     (ring.empty() ? std::string("(a lista está vazia)")
                                   : "(0 a " + std::to_string(ring.size() - 1) + ")"));
     }
-    // The explorer owns every element: its own, so it may change it.
-    e = owned_[ownedAt_.at(ring[static_cast<std::size_t>(position)])].get();
+    // Every element of the ring is one the session holds: its own, so it may
+    // change it.
+    e = held_.at(ring[static_cast<std::size_t>(position)]).element.get();
     return true;
 }
 
-bool Explorer::link(std::vector<std::string> const& words) {
+bool Session::link(std::vector<std::string> const& words) {
     if (words.size() != 3) {
         return fail(
             "ligar: use ligar I next|prev J, com I e J posições ou nomes (e1, e2...), J também "
@@ -959,11 +1118,20 @@ bool Explorer::link(std::vector<std::string> const& words) {
     } else if (target != "nulo" && !element(words[2], ring, to)) {
         return false;
     }
-    (which == "next" ? from->next : from->prev) = to;
+    bool const isNext = which == "next";
+    node*& written = isNext ? from->next : from->prev;
+    record(from, isNext, written);
+    // The element relinked, and the one its link leaves, stay until the next
+    // command, even when no link reaches them any more.
+    relinked_.push_back(from);
+    if (written != nullptr && written != list_.head) {
+        relinked_.push_back(written);
+    }
+    written = to;
     return true;
 }
 
-void Explorer::draw(Links const& before) const {
+void Session::draw() {
     constexpr std::size_t kEnds = 10;  // a long line shows this many at each end
     std::string const problem = problemOf(list_);
     std::vector<node const*> const elements = reached(list_, problem.empty());
@@ -1002,18 +1170,6 @@ void Explorer::draw(Links const& before) const {
         std::string const name = nameOf(x);
         return name.empty() ? "fora do anel" : name;
     };
-    auto const changed = [&](node const* from, bool isNext) {
-        node const* const now = isNext ? from->next : from->prev;
-        if (from == list_.head) {
-            return !before.hadHeader || before.headerNext != now;
-        }
-        auto const at = ownedAt_.find(from);
-        if (at == ownedAt_.end() || at->second >= before.elements.size()) {
-            return true;  // a node that did not exist before the command
-        }
-        auto const& [next, prev] = before.elements[at->second];
-        return (isNext ? next : prev) != now;
-    };
     // "->", or "=>" when the command changed that link.
     auto const arrow = [&](node const* from, bool isNext) {
         return changed(from, isNext) ? colour("1;33", "=>") : std::string("->");
@@ -1050,21 +1206,21 @@ void Explorer::draw(Links const& before) const {
         std::vector<bool> const show = shownItems(walk.size(), [&](std::size_t i) {
             return changed(walk[i], isNext) || besideRemoved(walk[i]);
         });
-        std::cout << "  " << name << ":";
+        out_ << "  " << name << ":";
         for (std::size_t i = 0; i < walk.size(); ++i) {
             if (!show[i]) {
                 std::size_t gap = i;
                 while (gap < walk.size() && !show[gap]) {
                     ++gap;
                 }
-                std::cout << " ... (" << elementCount(gap - i) << ") ...";
+                out_ << " ... (" << elementCount(gap - i) << ") ...";
                 i = gap - 1;
                 continue;
             }
-            std::cout << " " << position(walk[i]) << " " << shown(walk[i]) << " "
-                      << arrow(walk[i], isNext);
+            out_ << " " << position(walk[i]) << " " << shown(walk[i]) << " "
+                 << arrow(walk[i], isNext);
         }
-        std::cout << " " << where(end) << "\n";
+        out_ << " " << where(end) << "\n";
     };
     auto const apart = [&](node const* e) {
         return shown(e) + ", next " + arrow(e, true) + " " + whereApart(e, e->next) + ", prev " +
@@ -1072,12 +1228,11 @@ void Explorer::draw(Links const& before) const {
     };
 
     if (list_.head == nullptr) {
-        std::cout << "  lista nunca preenchida (head nulo)\n";
+        out_ << "  lista nunca preenchida (head nulo)\n";
     } else if (list_.head->next == nullptr) {
-        std::cout << "  cabeça " << arrow(list_.head, true) << " nulo (lista vazia)\n";
+        out_ << "  cabeça " << arrow(list_.head, true) << " nulo (lista vazia)\n";
     } else {
-        std::cout << "  cabeça " << arrow(list_.head, true) << " " << where(list_.head->next)
-                  << "\n";
+        out_ << "  cabeça " << arrow(list_.head, true) << " " << where(list_.head->next) << "\n";
         if (!elements.empty()) {
             line("next", elements, true, elements.back()->next);
             // Along prev from the last element (the first one's prev), as long
@@ -1100,41 +1255,49 @@ void Explorer::draw(Links const& before) const {
             // does not reach.
             for (std::size_t at = 0; at < elements.size(); ++at) {
                 if (!seen[at] && changed(elements[at], false)) {
-                    std::cout << "  também mudou: " << position(elements[at]) << " "
-                              << shown(elements[at]) << ", prev " << arrow(elements[at], false)
-                              << " " << where(elements[at]->prev) << "\n";
+                    out_ << "  também mudou: " << position(elements[at]) << " "
+                         << shown(elements[at]) << ", prev " << arrow(elements[at], false) << " "
+                         << where(elements[at]->prev) << "\n";
                 }
             }
         }
         if (!problem.empty()) {
-            std::cout << "  " << colour("1;31", "anel quebrado: " + problem) << "\n";
+            out_ << "  " << colour("1;31", "anel quebrado: " + problem) << "\n";
         }
     }
     if (removed_ != nullptr) {
-        std::cout << "  desligado: " << apart(removed_) << "\n";
+        out_ << "  desligado: " << apart(removed_) << "\n";
     }
-    // An element out of the ring whose link `ligar` just changed.
-    for (auto const& owned : owned_) {
-        node const* const e = owned.get();
-        if (e != removed_ && !inRing(e) && (changed(e, true) || changed(e, false))) {
-            std::cout << "  fora do anel: " << apart(e) << "\n";
+    // An element out of the ring whose link `ligar` just changed, in the
+    // order the elements were made.
+    std::vector<std::pair<std::size_t, node const*>> loose;
+    for (Change const& c : changes_) {
+        auto const held = held_.find(c.from);
+        if (held != held_.end() && c.from != removed_ && !inRing(c.from) &&
+            (changed(c.from, true) || changed(c.from, false))) {
+            loose.emplace_back(held->second.number, c.from);
         }
+    }
+    std::sort(loose.begin(), loose.end());
+    loose.erase(std::unique(loose.begin(), loose.end()), loose.end());
+    for (auto const& [number, e] : loose) {
+        out_ << "  fora do anel: " << apart(e) << "\n";
     }
     if (!detached_.empty()) {
         bool const one = detached_.size() == 1;
-        std::cout << "  limpar desligou " << elementCount(detached_.size())
-                  << (one ? ": não está mais na lista, e ela não o libera\n"
-                          : ": não estão mais na lista, e ela não os libera\n");
+        out_ << "  limpar desligou " << elementCount(detached_.size())
+             << (one ? ": não está mais na lista, e ela não o libera\n"
+                     : ": não estão mais na lista, e ela não os libera\n");
         std::vector<bool> const show =
             shownItems(detached_.size(), [](std::size_t) { return false; });
         for (std::size_t i = 0; i < detached_.size(); ++i) {
             if (!show[i]) {
                 std::size_t const gap = detached_.size() - 2 * kEnds;
-                std::cout << "    ... (" << elementCount(gap) << ") ...\n";
+                out_ << "    ... (" << elementCount(gap) << ") ...\n";
                 i += gap - 1;
                 continue;
             }
-            std::cout << "    " << apart(detached_[i]) << "\n";
+            out_ << "    " << apart(detached_[i]) << "\n";
         }
     }
 }

@@ -1,6 +1,16 @@
 // The ring explorer behind exploraduplaenc: one ListaEnc, one command a line,
 // and after each command the ring as the links really are.
 //
+// A Session runs one line at a time and returns what the line did as a Step:
+// whether it was taken, the text a program writes to standard output and to
+// standard error for it, and, when asked, the picture of the ring after it
+// and one picture for each link the line's operation wrote. The session never
+// writes to std::cout or std::cerr itself: what the list's own operations
+// print there (ExibirLista, the exception messages) is caught while the line
+// runs, in order with the explorer's answers, and std::cout is given back its
+// buffer however the line ends. A terminal, a script, --svg, --html and the
+// browser page are renderers of steps.
+//
 // The commands, their arguments, what each prints and an example live in one
 // table in explorer.cpp: it drives the dispatch, the refusal of commands that
 // walk a broken ring, the list that `ajuda` shows and `ajuda COMANDO`. Command
@@ -8,53 +18,85 @@
 // are `sair`. Words are separated by any run of blanks (spaces and tabs); a
 // TEXTO is the rest of the line, blanks around it aside; `#` starts a comment.
 //
-// What the list's operations print goes to std::cout as they print it; the
-// explorer's own answers and drawings go there too, in order. A bad or
-// refused line writes only "exploraduplaenc: [linha N: ]..." to std::cerr and
-// leaves the list as it was. While the ring is broken (after `ligar`), every
-// operation that walks it is refused with what the inspection says.
+// A bad or refused line has only "exploraduplaenc: [linha N: ]..." as its
+// error text (and its echo as its output) and leaves the list as it was.
+// While the ring is broken (after `ligar`), every operation that walks it is
+// refused with what the inspection says.
 //
 // Every element the explorer made has a name that stays, e1, e2, ... in the
 // order they were made: the drawing shows it, and `ligar` takes it on either
 // side, so that an element cut off the ring can be linked back.
 //
-// The explorer owns every node it ever linked: on destruction it releases
-// each exactly once, whatever the links hold.
+// The session owns the nodes it made. It keeps those a link can still reach:
+// from the header node, and from the elements the last command unlinked,
+// detached or relinked, following next and prev; it releases every other one
+// after the command, so that a session's memory and the cost of a command
+// follow the ring, not every element ever made. A released element's name is
+// never given again, and `ligar` says it was released. On destruction the
+// session releases each node it still holds exactly once, whatever the links.
 #ifndef LISTADUPLAENC_DRIVER_EXPLORER_H
 #define LISTADUPLAENC_DRIVER_EXPLORER_H
 
 #include <cstddef>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "listaduplaenc.h"
+#include "listaduplaenc_inspect.h"
+#include "listaduplaenc_svg.h"
 
 namespace explorer {
 
 struct Options {
-    bool draw = true;     // draw the ring after each command
-    bool echo = false;    // write each line before its output (scripts)
-    bool colour = false;  // ANSI colours in the drawing
+    bool draw = true;     // the text drawing after each command, in Step::out
+    bool echo = false;    // "> line" before its output (scripts)
+    bool colour = false;  // ANSI colours in the text drawing
     // Lines typed at a terminal: one holding a control character (what an
     // arrow or another special key sends where nothing edits the line) is
     // refused, so that such a key never becomes data.
     bool typed = false;
     // Each link an operation writes, step by step (the command passos).
     bool steps = false;
-    // While steps are shown, a picture of each write too (--svg, --html).
+    // While steps are shown, a picture of each write too, in Step::writes.
     bool frames = false;
+    // The picture of the ring after each command, in Step::picture.
+    bool pictures = false;
 };
 
-// One link written, as its picture shows it: the ring just after the write,
-// in DOT, with the written link drawn thick and blue and the step and its line
-// of C++ as the picture's title.
-struct Frame {
+// The picture of a ring, as data, pointer-free: the SVG writer's scene, with
+// the inspection's classification of every link.
+using Picture = listaduplaenc::detail::SvgScene;
+
+// Writes the picture as a standalone SVG document.
+std::string svgOf(Picture const& picture);
+
+// One link written by an operation, with the ring just after that write.
+struct Write {
     std::string step;  // "passo 3: novo.prev: novo -> [2]"
-    std::string code;  // the line of listaduplaenc.cpp that wrote it
-    std::string dot;
+    std::string code;  // its line of C++: "head->next->prev = novo;  // listaduplaenc.cpp:123"
+    Picture picture;   // the written link marked as changed; the new node drawn apart
+};
+
+// What one line did.
+struct Step {
+    bool ok = true;        // false: the line was bad or refused, and changed nothing
+    bool command = false;  // the line held a command (not blank, not only a comment)
+    // Exactly what the program writes to standard output for the line: the
+    // echo, the list's own prints, the passo lines, the answer, the text
+    // drawing (with Options::draw).
+    std::string out;
+    // Exactly what it writes to standard error: "exploraduplaenc: [linha N: ]...\n",
+    // or empty.
+    std::string err;
+    // With Options::pictures and a command: the ring after the line, the
+    // links it changed marked, the elements it unlinked or detached drawn
+    // apart. A refused line's picture is the ring as it stayed.
+    Picture picture;
+    // With Options::steps and Options::frames: each write, in order.
+    std::vector<Write> writes;
 };
 
 // The longest line run, in bytes; a longer one is refused.
@@ -63,35 +105,45 @@ constexpr std::size_t kLongestLine = 4096;
 // The line a terminal session starts with: how to get help and how to leave.
 extern char const kStartHint[];
 
-class Explorer {
+class Session {
 public:
-    explicit Explorer(Options options);
-    ~Explorer();
-    Explorer(Explorer const&) = delete;
-    Explorer& operator=(Explorer const&) = delete;
+    explicit Session(Options options);
+    ~Session();
+    Session(Session const&) = delete;
+    Session& operator=(Session const&) = delete;
 
-    // Runs one line, without its line feed. `lineNumber` > 0 names the line
-    // in messages. False when the line was bad or refused.
-    bool run(std::string const& line, int lineNumber);
+    // Runs one line (without its line feed; a final \r is dropped).
+    // `lineNumber` > 0 names the line in messages.
+    Step run(std::string const& line, int lineNumber = 0);
     // True once `sair` was run.
     bool finished() const { return finished_; }
-
     // The list, for tests.
     ListaEnc const& list() const { return list_; }
-    // The pictures of the writes of the last command (Options::frames), taken.
-    std::vector<Frame> takeFrames() { return std::exchange(frames_, {}); }
+    Options const& options() const { return options_; }
+    // How many elements the session keeps alive.
+    std::size_t elementsHeld() const { return held_.size(); }
 
-    struct Entry;  // a command of the table, in explorer.cpp
+    struct Entry;    // a command of the table, in explorer.cpp
+    class Listener;  // what the traced library reports during a command
 
-private:
-    // The links of every owned element, in the order of owned_, and the
-    // header's next: what a command changed is told by comparing with them.
-    struct Links {
-        std::vector<std::pair<node const*, node const*>> elements;
-        node const* headerNext = nullptr;
-        bool hadHeader = false;
+    // A link as the drawing tells it changed: its node, which link, and
+    // where it pointed before the command.
+    struct Change {
+        node const* from = nullptr;
+        bool isNext = true;
+        node const* before = nullptr;
     };
 
+private:
+    // An element the session made and still holds, with its number: e1 is 1.
+    struct Held {
+        std::unique_ptr<node> element;
+        std::size_t number = 0;
+        std::size_t mark = 0;  // the last release pass that reached it
+    };
+
+    // Runs a line with std::cout caught; false when it was bad or refused.
+    bool perform(std::string const& line);
     bool execute(Entry const& entry, std::vector<std::string> const& words,
                  std::string const& text);
     bool link(std::vector<std::string> const& words);
@@ -99,26 +151,47 @@ private:
     // name (e1, e2...). False after saying why not.
     bool element(std::string const& word, std::vector<node const*> const& ring, node*& e);
     void adopt(node* e);
-    void draw(Links const& before) const;
-    Links snapshot() const;
-    bool fail(std::string const& message) const;
-    // The name of an element the explorer made ("e3"), or empty.
+    // Keeps what a link can still reach, releases the rest.
+    void release();
+    // Notes a link the command writes, with where it pointed before.
+    void record(node const* from, bool isNext, node const* before);
+    // Whether the command changed a link.
+    bool changed(node const* from, bool isNext) const;
+    void draw();
+    // The ring now, with `options`.
+    Picture scene(listaduplaenc::SvgOptions const& options) const;
+    // The ring after the command: with `taken`, the links it changed marked
+    // and what it took out drawn apart.
+    Picture picture(bool taken) const;
+    bool fail(std::string const& message);
+    // The name of an element the explorer holds ("e3"), or empty.
     std::string nameOf(node const* e) const;
 
     Options options_;
     ListaEnc list_;
-    // Every element the explorer created, wherever it is now: in the ring,
-    // handed back by a removal, or detached by limpar. Its place here, from
-    // 1, is its name.
-    std::vector<std::unique_ptr<node>> owned_;
-    std::unordered_map<node const*, std::size_t> ownedAt_;  // its place in owned_
+    std::unordered_map<node const*, Held> held_;
+    std::unordered_map<std::size_t, node*> named_;  // a held element by its number
+    std::size_t made_ = 0;                          // elements made so far
+    std::size_t passes_ = 0;                        // release passes so far
     int lineNumber_ = 0;
     bool finished_ = false;
+    bool releaseDue_ = false;  // the command may have left elements unreached
+    // What the line writes to standard output and to standard error.
+    std::ostringstream out_;
+    std::string err_;
+    // What the command changed: the links written, in order, each with where
+    // it pointed before; whether the list had a header node before; the
+    // element inserir made.
+    std::vector<Change> changes_;
+    bool hadHeader_ = false;
+    node const* created_ = nullptr;
     // What the last command took out of the list: the element a removal
-    // handed back, the elements limpar detached.
+    // handed back, the elements limpar detached, the elements ligar relinked
+    // or cut loose. They are drawn apart, and kept until the next command.
     node const* removed_ = nullptr;
     std::vector<node const*> detached_;
-    std::vector<Frame> frames_;
+    std::vector<node const*> relinked_;
+    std::vector<Write> writes_;
 };
 
 }  // namespace explorer

@@ -1,12 +1,13 @@
 // libFuzzer target for the explorer: the fuzzer's bytes are lines of
-// commands, run one by one, drawn. After every line the list is checked: when
+// commands, run one by one, drawn, with the pictures of the ring (and, after
+// `passos`, of each write). After every line the list is checked: when
 // ringProblem finds nothing wrong, the oracle's full check must agree (so the
-// explorer never leaves a ring the inspection calls sound and is not); the
-// sanitizers watch every read and that leaving releases everything.
+// explorer never leaves a ring the inspection calls sound and is not), and a
+// refused line leaves the ring as it was; the sanitizers watch every read,
+// the release of what no link reaches, and that leaving releases everything.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -16,35 +17,34 @@
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* bytes, std::size_t size) {
     std::string const input(reinterpret_cast<char const*>(bytes), size);
-    std::ostringstream sink;
-    std::streambuf* const out = std::cout.rdbuf(sink.rdbuf());
-    std::streambuf* const err = std::cerr.rdbuf(sink.rdbuf());
-    {
-        explorer::Options options;
-        options.echo = true;
-        explorer::Explorer session(options);
-        std::istringstream lines(input);
-        std::string line;
-        for (int number = 1; number <= 64 && std::getline(lines, line); ++number) {
-            session.run(line, number);
-            ListaEnc const& list = session.list();
-            if (listaduplaenc::ringProblem(list).empty()) {
-                std::string const problem = RingProblem(list);
-                if (!problem.empty()) {
-                    std::cout.rdbuf(out);
-                    std::cerr.rdbuf(err);
-                    std::fprintf(stderr, "line %d (%s): ringProblem finds nothing, but: %s\n",
-                                 number, line.c_str(), problem.c_str());
-                    std::abort();
-                }
-            }
-            sink.str("");
-            if (session.finished()) {
-                break;
+    explorer::Options options;
+    options.echo = true;
+    options.pictures = true;
+    options.frames = true;
+    explorer::Session session(options);
+    std::istringstream lines(input);
+    std::string line;
+    for (int number = 1; number <= 64 && std::getline(lines, line); ++number) {
+        std::string const before = listaduplaenc::ringProblem(session.list());
+        explorer::Step const step = session.run(line, number);
+        ListaEnc const& list = session.list();
+        std::string const after = listaduplaenc::ringProblem(list);
+        if (after.empty()) {
+            std::string const problem = RingProblem(list);
+            if (!problem.empty()) {
+                std::fprintf(stderr, "line %d (%s): ringProblem finds nothing, but: %s\n", number,
+                             line.c_str(), problem.c_str());
+                std::abort();
             }
         }
+        if (!step.ok && (before != after || step.err.empty())) {
+            std::fprintf(stderr, "line %d (%s): refused, but the ring changed or no message\n",
+                         number, line.c_str());
+            std::abort();
+        }
+        if (session.finished()) {
+            break;
+        }
     }
-    std::cout.rdbuf(out);
-    std::cerr.rdbuf(err);
     return 0;
 }

@@ -16,17 +16,13 @@
 
 namespace {
 
-// What one line wrote to each stream.
-struct Written {
-    bool ok;
-    std::string out;
-    std::string err;
-};
+// What one line did: whether it was taken, what it wrote to each stream.
+using Written = explorer::Step;
 
-// Runs lines through an explorer with both standard streams captured.
-class Session {
+// A session in plain mode unless told otherwise, its lines numbered 1.
+class Session : public explorer::Session {
 public:
-    explicit Session(explorer::Options options = plain()) : explorer_(options) {}
+    explicit Session(explorer::Options options = plain()) : explorer::Session(options) {}
     static explorer::Options plain() {
         explorer::Options options;
         options.draw = false;
@@ -34,14 +30,7 @@ public:
     }
 
     Written run(std::string const& line, int number = 1) {
-        std::ostringstream out;
-        std::ostringstream err;
-        std::streambuf* const savedOut = std::cout.rdbuf(out.rdbuf());
-        std::streambuf* const savedErr = std::cerr.rdbuf(err.rdbuf());
-        bool const ok = explorer_.run(line, number);
-        std::cout.rdbuf(savedOut);
-        std::cerr.rdbuf(savedErr);
-        return {ok, out.str(), err.str()};
+        return explorer::Session::run(line, number);
     }
     void runAll(std::vector<std::string> const& lines) {
         for (std::string const& line : lines) {
@@ -49,10 +38,6 @@ public:
             ASSERT_TRUE(w.ok) << line << ": " << w.err;
         }
     }
-    explorer::Explorer& explorer() { return explorer_; }
-
-private:
-    explorer::Explorer explorer_;
 };
 
 TEST(ExplorerTest, AnswersEachCommandInPlainMode) {
@@ -144,8 +129,8 @@ TEST(ExplorerTest, ABadLineGetsItsMessageAndChangesNothing) {
         EXPECT_FALSE(w.ok);
         EXPECT_EQ(w.err, "exploraduplaenc: linha 7: " + c.message + "\n");
         EXPECT_EQ(w.out, c.out);
-        EXPECT_EQ(KeysOf(session.explorer().list()), (std::vector<int>{1, 2, 3}));
-        EXPECT_TRUE(RingIsSound(session.explorer().list()));
+        EXPECT_EQ(KeysOf(session.list()), (std::vector<int>{1, 2, 3}));
+        EXPECT_TRUE(RingIsSound(session.list()));
     }
 }
 
@@ -159,7 +144,7 @@ TEST(ExplorerTest, ARefusedLineWritesNothingButItsMessageEvenWhenDrawing) {
         EXPECT_FALSE(w.ok);
         EXPECT_EQ(w.out, "");
         EXPECT_EQ(w.err.rfind("exploraduplaenc: linha 1: ", 0), 0U) << w.err;
-        EXPECT_FALSE(session.explorer().finished());
+        EXPECT_FALSE(session.finished());
     }
 }
 
@@ -187,9 +172,9 @@ TEST(ExplorerTest, BlanksSeparateWordsHoweverManyAndNeverBelongToATextsEnds) {
         Written const w = session.run(c.line);
         EXPECT_TRUE(w.ok) << w.err;
         EXPECT_EQ(w.out, c.out);
-        EXPECT_TRUE(RingIsSound(session.explorer().list()));
+        EXPECT_TRUE(RingIsSound(session.list()));
     }
-    EXPECT_EQ(InfosOf(session.explorer().list()), (std::vector<std::string>{""}));
+    EXPECT_EQ(InfosOf(session.list()), (std::vector<std::string>{""}));
 }
 
 // The help's list of commands: the first word of each line that starts with
@@ -231,13 +216,13 @@ TEST(ExplorerTest, AjudaListsEveryCommandAndExplainsEachWithAnExampleThatRuns) {
         Written const ran = tried.run(line);
         EXPECT_TRUE(ran.ok) << line << ": " << ran.err;
         // ligar's example breaks the ring on purpose.
-        EXPECT_EQ(RingIsSound(tried.explorer().list()), name != "ligar");
+        EXPECT_EQ(RingIsSound(tried.list()), name != "ligar");
     }
     EXPECT_EQ(session.run("ajuda help").out, session.run("ajuda ajuda").out);
     for (char const* leave : {"exit", "quit", "Sair"}) {
         Session other;
         EXPECT_TRUE(other.run(leave).ok);
-        EXPECT_TRUE(other.explorer().finished()) << leave;
+        EXPECT_TRUE(other.finished()) << leave;
     }
 }
 
@@ -255,7 +240,7 @@ TEST(ExplorerTest, ATypedControlCharacterIsRefusedAndNeverBecomesData) {
         EXPECT_NE(w.err.find("a linha tem um caractere de controle"), std::string::npos) << w.err;
         EXPECT_EQ(w.err.find('\x1b'), std::string::npos) << "the message shows it escaped";
     }
-    EXPECT_EQ(KeysOf(session.explorer().list()), (std::vector<int>{1}));
+    EXPECT_EQ(KeysOf(session.list()), (std::vector<int>{1}));
     EXPECT_TRUE(session.run("inserir 4 tab\there").ok) << "a tab is a blank, not a control";
     Session script;
     EXPECT_TRUE(script.run("inserir 2 do\x1b[Dis").ok) << "a script's bytes are its own";
@@ -287,13 +272,12 @@ TEST(ExplorerTest, AnElementKeepsItsNameAndCanBeLinkedBackByIt) {
               "  next: [0] e1 1 \"um\" => [1] e3 3 \"tres\" -> [0]\n"
               "  prev: [1] e3 3 \"tres\" -> fora do anel (e2 2 \"dois\")\n"
               "  anel quebrado: " +
-                  listaduplaenc::ringProblem(session.explorer().list(),
-                                             listaduplaenc::Language::portuguese) +
+                  listaduplaenc::ringProblem(session.list(), listaduplaenc::Language::portuguese) +
                   "\n");
     session.runAll(
         {"ligar 0 next e2", "ligar E2 NEXT e3", "ligar e3 prev cabeça", "ligar e3 prev e2"});
-    EXPECT_TRUE(RingIsSound(session.explorer().list()));
-    EXPECT_EQ(KeysOf(session.explorer().list()), (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(RingIsSound(session.list()));
+    EXPECT_EQ(KeysOf(session.list()), (std::vector<int>{1, 2, 3}));
     // An element out of the list: its change is shown, named.
     session.runAll({"pop"});
     EXPECT_EQ(session.run("ligar e1 next e1").out,
@@ -306,7 +290,13 @@ TEST(ExplorerTest, AnElementKeepsItsNameAndCanBeLinkedBackByIt) {
     EXPECT_EQ(empty.err,
               "exploraduplaenc: linha 1: ligar: '0' não é a posição de um elemento "
               "(a lista está vazia)\n");
-    EXPECT_TRUE(session.run("ligar e1 prev e1").ok) << "names still work on an empty list";
+    EXPECT_TRUE(session.run("ligar e2 prev e2").ok) << "names still work on an empty list";
+    // e1, out of the list since pop and relinked before limpar, is reached by
+    // no link any more: released, and said so.
+    Written const released = session.run("ligar e1 prev e1");
+    EXPECT_FALSE(released.ok);
+    EXPECT_EQ(released.err,
+              "exploraduplaenc: linha 1: ligar: e1 foi liberado: nenhum link chegava mais a ele\n");
     Written const none = Session().run("ligar e1 next e1");
     EXPECT_EQ(none.err,
               "exploraduplaenc: linha 1: ligar: 'e1' não é o nome de um elemento "
@@ -367,7 +357,7 @@ TEST(ExplorerTest, ABrokenRingRefusesEveryWalkButCanBeMendedOrEmptied) {
         {"inserir 1 um", "inserir 2 dois", "inserir 3 tres", "inserir 4 quatro", "ligar 2 prev 0"});
     // The explorer speaks Portuguese: the inspection's verdict in its words.
     std::string const problem =
-        listaduplaenc::ringProblem(session.explorer().list(), listaduplaenc::Language::portuguese);
+        listaduplaenc::ringProblem(session.list(), listaduplaenc::Language::portuguese);
     ASSERT_EQ(problem,
               "elemento 2 (chave 3): o prev é o elemento 0 (chave 1), mas o next do elemento 0 é "
               "o elemento 1 (chave 2)");
@@ -472,7 +462,7 @@ TEST(ExplorerTest, ALongRingKeepsWhatChangedInSight) {
                              run(17, 14, 16) + " ... (4 elementos) ..." + run(9, 0, -1) + " [30]\n";
     EXPECT_EQ(out, "16\n  cabeça -> [0]\n" + next + prev +
                        "  desligado: e17 16 \"\", next -> [16], prev -> [15]\n");
-    EXPECT_TRUE(RingIsSound(drawing.explorer().list()));
+    EXPECT_TRUE(RingIsSound(drawing.list()));
 }
 
 // True when `text` holds nothing a terminal reads as a control: no C0 byte
@@ -527,7 +517,7 @@ TEST(ExplorerTest, EveryAnswerShowsControlBytesAndInvalidUtf8Escaped) {
         Session session(options);
         Written const inserted = session.run("inserir 1 " + c.text);
         EXPECT_TRUE(inserted.ok);
-        EXPECT_EQ(session.explorer().list().head->next->info, c.text) << "the data as typed";
+        EXPECT_EQ(session.list().head->next->info, c.text) << "the data as typed";
         Written const nth = session.run("getnth 0");
         EXPECT_NE(nth.out.find("\n1 " + c.shown + "\n"), std::string::npos) << nth.out;
         Written const info = session.run("exibirinfo");
@@ -563,11 +553,11 @@ TEST(ExplorerTest, EchoesEachLineBeforeItsOutputInScripts) {
 
 TEST(ExplorerTest, SairEndsTheSession) {
     Session session;
-    EXPECT_FALSE(session.explorer().finished());
+    EXPECT_FALSE(session.finished());
     EXPECT_FALSE(session.run("sair agora").ok);
-    EXPECT_FALSE(session.explorer().finished());
+    EXPECT_FALSE(session.finished());
     EXPECT_TRUE(session.run("SAIR").ok);
-    EXPECT_TRUE(session.explorer().finished());
+    EXPECT_TRUE(session.finished());
 }
 
 // Leaving releases every node exactly once, whatever the links were set to:

@@ -2,7 +2,8 @@
 # Where the explorer's output goes and what it says when that fails: a full
 # disk is reported and the status is 1; a reader that closed the pipe stops
 # the session quietly, even with SIGPIPE ignored; "-" is standard input and
-# "--" ends the options; a dot that a signal killed is reported as killed.
+# "--" ends the options; --svg needs no Graphviz; a page that cannot be
+# written fails before the session starts.
 # Each check compares the bytes of standard output and standard error and
 # the exit status.
 # Usage: outputs_test.sh EXPLORER WORK
@@ -74,19 +75,24 @@ check "an option that does not exist" 2 "" "exploraduplaenc: opção desconhecid
 uso: exploraduplaenc [--sem-desenho] [--passos] [--svg PASTA] [--dot PASTA] [--html ARQUIVO] [--] [SCRIPT|-]
 "
 
-# A stand-in dot that a signal kills, and one that fails: each is named.
-mkdir -p bin
-printf '#!/bin/sh\nkill -SEGV $$\n' >bin/dot
-chmod +x bin/dot
-run env PATH="$PWD/bin:$PATH" "$explorer" --sem-desenho --svg svg script.txt
-check "dot killed by a signal" 1 "1
-" "exploraduplaenc: --svg: dot foi morto pelo sinal 11 (SIGSEGV)
-"
-printf '#!/bin/sh\nexit 3\n' >bin/dot
-run env PATH="$PWD/bin:$PATH" "$explorer" --sem-desenho --svg svg script.txt
-check "dot failing" 1 "1
-" "exploraduplaenc: --svg: dot terminou com o status 3
-"
+# --svg needs no Graphviz: with no dot on the PATH, one picture a command.
+run env PATH=/nonexistent "$explorer" --sem-desenho --svg svg script.txt
+check "--svg without Graphviz" 0 "1
+" ""
+if [[ ! -s svg/passo-001.svg || ! -s svg/passo-002.svg ]]; then
+  echo "FAIL --svg without Graphviz: no pictures"
+  failures=$((failures + 1))
+fi
+
+# A page that cannot be written is told before any line runs: nothing on
+# standard output, status 1, a message that names the path.
+run "$explorer" --html no/such/folder/page.html script.txt
+if [[ "$got" != 1 || -s out ]] || ! grep -q '^exploraduplaenc: --html: .*no/such/folder/page.html' err; then
+  echo "FAIL an unwritable page: status $got"; cat out err
+  failures=$((failures + 1))
+else
+  echo "ok   an unwritable page"
+fi
 
 ((failures == 0)) || { echo "$failures checks failed"; exit 1; }
 echo "outputs: as expected"

@@ -1,16 +1,14 @@
 #!/usr/bin/env bash
-# The explorer's pictures: --svg writes one SVG per command; --dot one DOT
-# source per command, even without Graphviz; without Graphviz, --svg says so
-# and fails. Then the --html page in headless Chromium, opened offline from
+# The explorer's pictures: --svg writes one SVG per command, and --dot one
+# DOT source, with no Graphviz needed. Then the --html page in headless Chromium, opened offline from
 # its file: the page's DOM after its script ran has one section per command,
 # one shown, and the step counter; #passo-N opens step N; with passos, one
 # more for each link written. Also writes a
 # screenshot, WORK/sessao.png, for a person to look at. Skips (exit 77) when
-# Graphviz or Chromium is not installed.
+# Chromium is not installed.
 # Usage: pictures_test.sh EXPLORER SCRIPT WORK
 set -euo pipefail
 explorer="$1" script="$2" work="$3"
-command -v dot >/dev/null 2>&1 || { echo "Graphviz's dot is not installed; skipping"; exit 77; }
 rm -rf "$work"
 mkdir -p "$work"
 # The commands the session ran: those up to sair.
@@ -26,38 +24,35 @@ grep -q "<svg" "$work/svg/passo-001.svg" || { echo "passo-001.svg is no SVG"; ex
 grep -q '^digraph ListaEnc {$' "$work/dot/$last.dot" || { echo "$last.dot is no picture"; exit 1; }
 
 # With passos, a picture of each link written as well, after the ring at that
-# moment: the written link, and it alone, marked, and the step and its line of
-# code as the title (inserir 40 on 10 20 30, then remover 20).
+# moment: the written link, and it alone, marked as changed (inserir 40 on
+# 10 20 30, then remover 20; the new node is a0 until it is linked in).
 steps="$(dirname "$script")/anel-de-tres.txt"
-"$explorer" --sem-desenho --dot "$work/passos" "$steps" >/dev/null
+"$explorer" --sem-desenho --svg "$work/passos" "$steps" >/dev/null
 marked=""
-for frame in "$work"/passos/passo-00[56]-*.dot; do
-  grep -q '^digraph ListaEnc {$' "$frame" || { echo "$frame is no picture"; exit 1; }
-  grep -qF 'relink<' "$frame" || { echo "$frame has no line of code"; exit 1; }
-  [[ "$(grep -c '#1f77b4' "$frame")" == 1 ]] || { echo "$frame marks not one link"; exit 1; }
-  marked+="$(basename "$frame" .dot) $(grep '#1f77b4' "$frame" | sed -E 's/^ *([a-z0-9]+ -> [a-z0-9]+) \[label="([a-z]+)".*/\1 \2/')"$'\n'
+for frame in "$work"/passos/passo-00[56]-*.svg; do
+  grep -q '<svg' "$frame" || { echo "$frame is no picture"; exit 1; }
+  [[ "$(grep -c 'class="ligacao[^"]*mudou' "$frame")" == 1 ]] || { echo "$frame marks not one link"; exit 1; }
+  marked+="$(basename "$frame" .svg) $(grep -o '<path class="ligacao[^"]*mudou[^>]*>' "$frame" |
+    sed -E 's/.*data-de="([^"]*)" data-ligacao="([^"]*)" data-para="([^"]*)".*/\1 \2 \3/')"$'\n'
 done
-expected='passo-005-1 fora -> fora next
-passo-005-2 fora -> fora prev
-passo-005-3 fora -> e2 prev
-passo-005-4 fora -> e0 next
-passo-005-5 e2 -> e3 next
-passo-005-6 e0 -> e3 prev
-passo-006-1 e0 -> e1 next
-passo-006-2 e1 -> e0 prev
+expected='passo-005-1 a0 next a0
+passo-005-2 a0 prev a0
+passo-005-3 a0 prev 2
+passo-005-4 a0 next 0
+passo-005-5 2 next 3
+passo-005-6 0 prev 3
+passo-006-1 0 next 1
+passo-006-2 1 prev 0
 '
 [[ "$marked" == "$expected" ]] || { echo "the pictures of the writes mark:"; echo "$marked"; exit 1; }
 [[ "$(ls "$work/passos" | wc -l)" == 14 ]] || { echo "not 6 commands and 8 writes"; exit 1; }
 
-# Without Graphviz on the PATH: a clear message, status 1, the list's answers
-# still there.
-status=0
+# Without Graphviz on the PATH: the same pictures, the list's answers as
+# they are.
 env PATH=/nonexistent "$explorer" --sem-desenho --svg "$work/nodot" "$script" \
-  >"$work/nodot.out" 2>"$work/nodot.err" || status=$?
-[[ "$status" == 1 ]] || { echo "without dot: status $status"; exit 1; }
-grep -qF "exploraduplaenc: --svg: o Graphviz (o programa dot) não foi encontrado" "$work/nodot.err" ||
-  { echo "without dot, no clear message:"; cat "$work/nodot.err"; exit 1; }
+  >"$work/nodot.out" 2>/dev/null || true
 cmp "$work/nodot.out" "${script%.txt}.sem-desenho.txt"
+[[ "$(ls "$work/nodot" | wc -l)" == "$commands" ]] || { echo "without dot, not $commands pictures"; exit 1; }
 
 browser=""
 for name in chromium chromium-browser google-chrome; do
