@@ -401,7 +401,11 @@ TEST_F(PageWriterTest, OpenRefusesAPathThatCannotBeWrittenAndWritesNothing) {
     std::vector<Case> cases = {
         {"a folder that does not exist",
          folder() / explorer::pathFromUtf8("não há") / "sessao.html", "a pasta não existe"},
+#ifdef __linux__
+        {"a folder in the file's place", folder() / "uma pasta.html", "é uma pasta"},
+#else
         {"a folder in the file's place", folder() / "uma pasta.html", ""},
+#endif
     };
 #ifdef __linux__
     // Created, but every write fails: the start of the page is written and
