@@ -6,10 +6,11 @@
 # with the network off (a network namespace of its own where one can be
 # made; every host name unresolvable in any case): the page's DOM after its
 # script ran has one section per step, one shown, and the step counter;
-# #passo-N opens step N; with passos, one more for each link written; a
-# refused line has its step, marked, with its message; the page of a session
-# cut by SIGINT in the middle of a long script opens with the steps so far
-# and says it was cut. Writes a screenshot, WORK/sessao.png, for a person to
+# #passo-N opens step N; the arrow keys and the buttons go back and forth
+# (driven by node where it is installed); with passos, one more for each
+# link written; a refused line has its step, marked, with its message; the
+# page of a session cut by SIGINT in the middle of a long script opens with
+# the steps so far and says it was cut. Writes a screenshot, WORK/sessao.png, for a person to
 # look at. Skips (exit 77), saying why, when Chromium or python3 (which reads
 # the pictures and the DOM back) is not installed.
 # Usage: pictures_test.sh EXPLORER SCRIPT WORK
@@ -192,6 +193,89 @@ fifth="$(dom "file://$page#passo-5" | steps_of)"
 grep -q $'^5\tatual\t' <<<"$fifth" && grep -qx "onde: passo 5 de $commands" <<<"$fifth" ||
   fail "#passo-5 does not show step 5"
 
+# As a person goes through it: the arrow keys, the buttons clicked, a step's
+# address typed, sent through Chromium's DevTools protocol on a pipe (by
+# node); after each, the counter, the sections shown and the address.
+if command -v node >/dev/null 2>&1; then
+  cat >"$work/teclas.js" <<'EOF'
+// Drives the page as a person would, through Chromium's DevTools protocol on
+// a pipe: the arrow keys, a click on a button, an address typed; prints what
+// the page shows after each.
+const { spawn } = require('child_process');
+const [browser, url, ...flags] = process.argv.slice(2);
+const child = spawn(browser, [...flags, '--remote-debugging-pipe', 'about:blank'],
+                    { stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe'] });
+const toBrowser = child.stdio[3];
+let buffer = '';
+let id = 0;
+const waiting = new Map();
+child.stdio[4].on('data', (data) => {
+  buffer += data;
+  for (let end; (end = buffer.indexOf('\0')) >= 0; buffer = buffer.slice(end + 1)) {
+    const message = JSON.parse(buffer.slice(0, end));
+    if (waiting.has(message.id)) {
+      waiting.get(message.id)(message);
+      waiting.delete(message.id);
+    }
+  }
+});
+const send = (method, params = {}, sessionId = undefined) => new Promise((resolve) => {
+  waiting.set(++id, resolve);
+  toBrowser.write(JSON.stringify({ id, method, params, sessionId }) + '\0');
+});
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+setTimeout(() => { console.log('no answer from the browser'); process.exit(1); }, 50000);
+(async () => {
+  const target = (await send('Target.createTarget', { url })).result.targetId;
+  const session = (await send('Target.attachToTarget', { targetId: target, flatten: true })).result.sessionId;
+  const evaluate = async (expression) =>
+    (await send('Runtime.evaluate', { expression, returnByValue: true }, session)).result.result.value;
+  while (await evaluate('document.readyState') !== 'complete') await sleep(50);
+  const shown = () => evaluate(`[document.getElementById('onde').textContent,
+    [...document.querySelectorAll('section.passo')].filter((s) => s.offsetParent !== null)
+      .map((s) => s.dataset.passo).join(','), location.hash].join(' | ')`);
+  const key = async (name, code) => {
+    for (const type of ['keyDown', 'keyUp']) {
+      await send('Input.dispatchKeyEvent', { type, key: name, code: name, windowsVirtualKeyCode: code }, session);
+    }
+  };
+  const click = async (button) => {
+    const box = await evaluate(`(() => { const r = document.getElementById('${button}').getBoundingClientRect();
+      return [r.left + r.width / 2, r.top + r.height / 2]; })()`);
+    for (const type of ['mousePressed', 'mouseReleased']) {
+      await send('Input.dispatchMouseEvent', { type, x: box[0], y: box[1], button: 'left', clickCount: 1 }, session);
+    }
+  };
+  const seen = [await shown()];
+  await key('ArrowRight', 39); seen.push(await shown());
+  await key('ArrowRight', 39); seen.push(await shown());
+  await click('anterior'); seen.push(await shown());
+  await key('ArrowLeft', 37); seen.push(await shown());
+  await click('proximo'); seen.push(await shown());
+  await evaluate("location.hash = '#passo-3'");
+  await sleep(100);
+  seen.push(await shown());
+  console.log(seen.join('\n'));
+  await send('Browser.close');
+  process.exit(0);
+})();
+EOF
+  went="$(timeout 60 "${offline[@]}" node "$work/teclas.js" "$browser" "file://$page#passo-$((commands - 1))" \
+    "${flags[@]}")" || fail "the page could not be driven: $went"
+  n=$commands
+  expected="passo $((n - 1)) de $n | $((n - 1)) | #passo-$((n - 1))
+passo $n de $n | $n | #passo-$n
+passo $n de $n | $n | #passo-$n
+passo $((n - 1)) de $n | $((n - 1)) | #passo-$((n - 1))
+passo $((n - 2)) de $n | $((n - 2)) | #passo-$((n - 2))
+passo $((n - 1)) de $n | $((n - 1)) | #passo-$((n - 1))
+passo 3 de $n | 3 | #passo-3"
+  [[ "$went" == "$expected" ]] ||
+    { echo "going through the page (→, →, anterior, ←, próximo, #passo-3) showed:"; echo "$went"; exit 1; }
+else
+  echo "node is not installed: the keys and buttons of the page are not tried"
+fi
+
 # With passos, a section of its own for each link written.
 "$explorer" --html "$work/passos.html" "$steps" >/dev/null 2>&1
 written="$(dom "file://$work/passos.html" | steps_of)"
@@ -233,4 +317,4 @@ fi
 timeout 60 "${offline[@]}" "$browser" "${flags[@]}" --window-size=1000,800 \
   --screenshot="$work/sessao.png" "file://$page#passo-$refused_at" >/dev/null 2>&1
 [[ -s "$work/sessao.png" ]] || fail "no screenshot"
-echo "pictures: $commands SVG and DOT files without Graphviz; the page in Chromium: $commands steps, one shown at a time, the refused ones marked; cut by SIGINT, 40 steps; screenshot $work/sessao.png"
+echo "pictures: $commands SVG and DOT files without Graphviz; the page in Chromium: $commands steps, one shown at a time, gone through with the keys and buttons, the refused ones marked; cut by SIGINT, 40 steps; screenshot $work/sessao.png"
