@@ -124,6 +124,7 @@ nav { position: sticky; top: 0; background: #fff; padding: .3em 0; }
 nav button { font-size: 1em; margin-right: .5em; }
 #aviso { color: #b00020; }
 </style>
+<noscript><style>section.passo { display: block; }</style></noscript>
 <script>
 document.addEventListener('DOMContentLoaded', () => {
   const passos = document.querySelectorAll('section.passo');
@@ -147,10 +148,11 @@ document.addEventListener('DOMContentLoaded', () => {
     if (e.key === 'ArrowRight') mostra(atual + 1);
   });
   // The end of the page is written when the session ends; a page without it
-  // was cut short.
+  // was cut short, or is still being written.
   if (!document.getElementById('fim')) {
     document.getElementById('aviso').textContent =
-      'a sessão foi interrompida: a página tem só os passos até ali';
+      'a sessão não chegou ao fim (foi interrompida, ou ainda está em andamento): ' +
+      'a página tem só os passos até ali';
   }
   // #passo-N opens the page at step N. No element has that id, or the
   // browser would scroll down to it and keep it there.

@@ -309,7 +309,7 @@ cut="$(dom "file://$work/cortada.html" | steps_of)"
 grep -qx "onde: passo 1 de 40" <<<"$cut" || fail "the page cut short counts: $(grep '^onde' <<<"$cut")"
 grep -q $'^40\t-\tpop\t' <<<"$cut" || fail "the 40th step is not the 40th line"
 if ! grep -q '<footer id="fim">' "$work/cortada.html"; then
-  grep -qx "aviso: a sessão foi interrompida: a página tem só os passos até ali" <<<"$cut" ||
+  grep -qx "aviso: a sessão não chegou ao fim (foi interrompida, ou ainda está em andamento): a página tem só os passos até ali" <<<"$cut" ||
     fail "the page cut short does not say so: $(grep '^aviso' <<<"$cut")"
 fi
 
