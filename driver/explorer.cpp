@@ -585,18 +585,18 @@ private:
         }
         hasPending_ = false;
         rendering_ = true;
-        listaduplaenc::SvgOptions options;
+        listaduplaenc::SvgOptions shown;
         node const* const written =
             pending_.link == Link::head ? session_.list_.head : pending_.element;
-        options.changed.push_back(
+        shown.changed.push_back(
             {written, pending_.link == Link::prev ? RingLink::prev : RingLink::next});
         for (node const* e : {novo_, written, pending_.before, pending_.after}) {
             if (e != nullptr) {
-                options.apart.push_back(e);
+                shown.apart.push_back(e);
             }
         }
-        options.apartNote = "fora do anel";
-        session_.writes_.push_back({pendingStep_, pendingCode_, session_.scene(options)});
+        shown.apartNote = "fora do anel";
+        session_.writes_.push_back({pendingStep_, pendingCode_, session_.scene(shown)});
         rendering_ = false;
     }
     // Each walk on a line of its own: the elements it compared, in order,
@@ -681,13 +681,10 @@ bool Session::changed(node const* from, bool isNext) const {
     if (from == created_) {
         return true;
     }
-    node const* const now = isNext ? from->next : from->prev;
-    for (Change const& c : changes_) {
-        if (c.from == from && c.isNext == isNext) {
-            return c.before != now;
-        }
-    }
-    return false;
+    auto const written = std::find_if(changes_.begin(), changes_.end(), [&](Change const& c) {
+        return c.from == from && c.isNext == isNext;
+    });
+    return written != changes_.end() && written->before != (isNext ? from->next : from->prev);
 }
 
 void Session::release() {
@@ -731,12 +728,12 @@ void Session::release() {
     }
 }
 
-Picture Session::scene(listaduplaenc::SvgOptions const& options) const {
+Picture Session::scene(listaduplaenc::SvgOptions const& shown) const {
     using listaduplaenc::Language;
-    Picture scene;
-    scene.language = Language::portuguese;
+    Picture drawn;
+    drawn.language = Language::portuguese;
     listaduplaenc::RingVerdict const verdict = listaduplaenc::ringVerdict(list_);
-    scene.verdict = listaduplaenc::verdictText(verdict, Language::portuguese);
+    drawn.verdict = listaduplaenc::verdictText(verdict, Language::portuguese);
     // Each box: the element's name, its key and its text.
     auto const text = [this](node const& e) {
         std::string const name = nameOf(&e);
@@ -746,36 +743,36 @@ Picture Session::scene(listaduplaenc::SvgOptions const& options) const {
     auto const key = [](node const& e) { return std::to_string(e.key); };
     node const* const head = list_.head;
     if (head == nullptr) {
-        scene.note = "head: nulo\n(nunca preenchida)";
+        drawn.note = "head: nulo\n(nunca preenchida)";
         listaduplaenc::detail::Ring<node, NodeLinks> const none{nullptr, NodeLinks(), nullptr};
-        listaduplaenc::detail::buildSvgScene<node>(scene, none, nullptr, verdict, options, text,
-                                                   true, key);
+        listaduplaenc::detail::buildSvgScene<node>(drawn, none, nullptr, verdict, shown, text, true,
+                                                   key);
     } else {
-        scene.header = true;
+        drawn.header = true;
         if (head->next == nullptr) {
-            scene.note = "(esvaziada)";
+            drawn.note = "(esvaziada)";
         }
         node const* const first = head->next == head ? nullptr : head->next;
         listaduplaenc::detail::Ring<node, NodeLinks> const ring{first, NodeLinks(), head};
-        listaduplaenc::detail::buildSvgScene<node>(scene, ring, head->next, verdict, options, text,
+        listaduplaenc::detail::buildSvgScene<node>(drawn, ring, head->next, verdict, shown, text,
                                                    true, key);
     }
-    return scene;
+    return drawn;
 }
 
 Picture Session::picture(bool taken) const {
     using listaduplaenc::RingLink;
-    listaduplaenc::SvgOptions options;
+    listaduplaenc::SvgOptions shown;
     if (taken) {
         auto const mark = [&](node const* from, bool isNext) {
             if (changed(from, isNext)) {
-                options.changed.push_back({from, isNext ? RingLink::next : RingLink::prev});
+                shown.changed.push_back({from, isNext ? RingLink::next : RingLink::prev});
             }
         };
         for (Change const& c : changes_) {
             mark(c.from, c.isNext);
             if (c.from != list_.head) {
-                options.apart.push_back(c.from);  // when out of the ring
+                shown.apart.push_back(c.from);  // when out of the ring
             }
         }
         if (created_ != nullptr) {
@@ -783,30 +780,30 @@ Picture Session::picture(bool taken) const {
             mark(created_, false);
         }
         if (removed_ != nullptr) {
-            options.apart.push_back(removed_);
-            options.apartNote = "desligado: não está mais na lista, e ela não o libera";
+            shown.apart.push_back(removed_);
+            shown.apartNote = "desligado: não está mais na lista, e ela não o libera";
         }
-        options.apart.insert(options.apart.end(), relinked_.begin(), relinked_.end());
+        shown.apart.insert(shown.apart.end(), relinked_.begin(), relinked_.end());
         std::size_t const count = detached_.size();
         if (count > 0) {
             bool const all = count <= 3 * kDetachedDrawn;
             for (std::size_t i = 0; i < count; ++i) {
                 if (all || i < kDetachedDrawn || i >= count - kDetachedDrawn) {
-                    options.apart.push_back(detached_[i]);
+                    shown.apart.push_back(detached_[i]);
                 }
             }
-            options.apartNote = "limpar desligou " + elementCount(count) +
-                                (all ? ""
-                                     : " (desenhados o" + std::string(" primeiros e os ") +
-                                           std::to_string(kDetachedDrawn) + " últimos)") +
-                                (count == 1 ? ": não está mais na lista, e ela não o libera"
-                                            : ": não estão mais na lista, e ela não os libera");
+            std::string const ends = std::to_string(kDetachedDrawn);
+            shown.apartNote =
+                "limpar desligou " + elementCount(count) +
+                (all ? "" : " (desenhados os " + ends + " primeiros e os " + ends + " últimos)") +
+                (count == 1 ? ": não está mais na lista, e ela não o libera"
+                            : ": não estão mais na lista, e ela não os libera");
         }
-        if (options.apartNote.empty()) {
-            options.apartNote = "fora do anel";
+        if (shown.apartNote.empty()) {
+            shown.apartNote = "fora do anel";
         }
     }
-    return scene(options);
+    return scene(shown);
 }
 
 Step Session::run(std::string const& raw, int lineNumber) {

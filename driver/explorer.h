@@ -158,8 +158,8 @@ private:
     // Whether the command changed a link.
     bool changed(node const* from, bool isNext) const;
     void draw();
-    // The ring now, with `options`.
-    Picture scene(listaduplaenc::SvgOptions const& options) const;
+    // The ring now, with what `shown` marks and draws apart.
+    Picture scene(listaduplaenc::SvgOptions const& shown) const;
     // The ring after the command: with `taken`, the links it changed marked
     // and what it took out drawn apart.
     Picture picture(bool taken) const;
