@@ -350,52 +350,52 @@ bool parseInt(std::string const& word, int& value) {
     return !word.empty() && error == std::errc() && stop == end;
 }
 
-// The elements along next from the first, stopping at null, at the header
-// node, or at an element already met: the positions the explorer names. On a
-// sound ring (`sound`: ringProblem found nothing) the walk just ends on coming
-// back to the first element.
-std::vector<node const*> reached(ListaEnc const& list, bool sound) {
-    std::vector<node const*> elements;
-    if (list.head == nullptr || list.head->next == nullptr) {
-        return elements;
-    }
-    node const* const first = list.head->next;
-    if (sound) {
-        node const* e = first;
-        do {
-            elements.push_back(e);
-            e = e->next;
-        } while (e != first);
-        return elements;
-    }
-    std::unordered_set<node const*> seen;
-    for (node const* e = first; e != nullptr && e != list.head && seen.insert(e).second;
-         e = e->next) {
-        elements.push_back(e);
-    }
-    return elements;
-}
+// The links of the list's nodes, for the inspection's walks.
+struct NodeLinks {
+    static node const* next(node const* e) { return e->next; }
+    static node const* prev(node const* e) { return e->prev; }
+};
 
-// Where each element stands along next, found by its address: one sorted
-// array, so that a drawing of a long ring allocates once.
-class Positions {
+// The elements the walk along next reaches from the first, as many as the
+// inspection counts (it stops at null, at the header node, or on coming back
+// to an element it reached): the positions the explorer names, found by
+// address in one sorted array, so that a drawing of a long ring allocates
+// once.
+class RingNow {
 public:
-    explicit Positions(std::vector<node const*> const& elements) {
-        byAddress_.reserve(elements.size());
-        for (std::size_t i = 0; i < elements.size(); ++i) {
-            byAddress_.emplace_back(elements[i], i);
+    explicit RingNow(ListaEnc const& list) {
+        listaduplaenc::detail::Ring<node, NodeLinks> const ring{firstOf(list), NodeLinks(),
+                                                                list.head};
+        std::size_t const count =
+            ring.first == nullptr ? 0 : listaduplaenc::detail::reachCount(ring);
+        elements_.reserve(count);
+        byAddress_.reserve(count);
+        node const* e = ring.first;
+        for (std::size_t i = 0; i < count; ++i, e = e->next) {
+            elements_.push_back(e);
+            byAddress_.emplace_back(e, i);
         }
         std::sort(byAddress_.begin(), byAddress_.end());
     }
-    // The position of `e`, or size() when it is no element.
+
+    // The first element along next: none when the list was never filled, is
+    // emptied, or its header node is its own next.
+    static node const* firstOf(ListaEnc const& list) {
+        node const* const head = list.head;
+        return head == nullptr || head->next == head ? nullptr : head->next;
+    }
+
+    std::size_t size() const { return elements_.size(); }
+    std::vector<node const*> const& elements() const { return elements_; }
+    // The position of `e`, or size() when it is no element of the ring.
     std::size_t of(node const* e) const {
         auto const at = std::lower_bound(byAddress_.begin(), byAddress_.end(),
                                          std::make_pair(e, std::size_t{0}));
-        return at != byAddress_.end() && at->first == e ? at->second : byAddress_.size();
+        return at != byAddress_.end() && at->first == e ? at->second : size();
     }
-    std::size_t size() const { return byAddress_.size(); }
 
 private:
+    std::vector<node const*> elements_;
     std::vector<std::pair<node const*, std::size_t>> byAddress_;
 };
 
@@ -456,12 +456,6 @@ std::string elementCount(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " elemento" : " elementos");
 }
 
-// The links of the list's nodes, for the inspection's walks.
-struct NodeLinks {
-    static node const* next(node const* e) { return e->next; }
-    static node const* prev(node const* e) { return e->prev; }
-};
-
 // A line that holds a command: not only blanks, not only a comment.
 bool holdsCommand(std::string const& line) {
     std::size_t const start = line.find_first_not_of(kBlanks);
@@ -495,7 +489,7 @@ public:
         ListaEnc const& list = session.list_;
         header_ = list.head;
         if (on_) {
-            std::vector<node const*> const before = reached(list, problemOf(list).empty());
+            std::vector<node const*> const before = RingNow(list).elements();
             for (std::size_t i = 0; i < before.size(); ++i) {
                 at_.emplace(before[i], i);
             }
@@ -688,6 +682,17 @@ bool Session::changed(node const* from, bool isNext) const {
 }
 
 void Session::release() {
+    // Nothing to release when nothing was taken out and the walk along next
+    // alone meets every held element: a count, with no table to look up.
+    if (removed_ == nullptr && detached_.empty() && relinked_.empty()) {
+        listaduplaenc::detail::Ring<node, NodeLinks> const ring{RingNow::firstOf(list_),
+                                                                NodeLinks(), list_.head};
+        std::size_t const reached =
+            ring.first == nullptr ? 0 : listaduplaenc::detail::reachCount(ring);
+        if (reached == held_.size()) {
+            return;
+        }
+    }
     // Marks what the header node and the elements the command took out reach
     // along next and prev; releases every held element left unmarked.
     ++passes_;
@@ -881,7 +886,11 @@ bool Session::perform(std::string const& line) {
         entry->operation != Operation::sair) {
         draw();
     }
-    releaseDue_ = ok && (letGo || !changes_.empty());
+    // The list's operations unlink only what they hand back (a removal's
+    // element, what limpar detaches) and ligar notes what it relinks: only
+    // what was taken out, by this command or the one before, can have lost
+    // the last link to it.
+    releaseDue_ = ok && (letGo || removed_ != nullptr || !detached_.empty() || !relinked_.empty());
     return ok;
 }
 
@@ -1017,7 +1026,7 @@ bool Session::execute(Entry const& entry, std::vector<std::string> const& words,
             yesNo(list_.isEmpty());
             return true;
         case Operation::limpar:
-            detached_ = reached(list_, problemOf(list_).empty());
+            detached_ = RingNow(list_).elements();
             list_.limpar();
             steps.print();
             return true;
@@ -1099,7 +1108,7 @@ bool Session::link(std::vector<std::string> const& words) {
             "ligar: use ligar I next|prev J, com I e J posições ou nomes (e1, e2...), J também "
             "cabeça ou nulo");
     }
-    std::vector<node const*> const ring = reached(list_, problemOf(list_).empty());
+    std::vector<node const*> const ring = RingNow(list_).elements();
     node* from = nullptr;
     if (!element(words[0], ring, from)) {
         return false;
@@ -1131,8 +1140,8 @@ bool Session::link(std::vector<std::string> const& words) {
 void Session::draw() {
     constexpr std::size_t kEnds = 10;  // a long line shows this many at each end
     std::string const problem = problemOf(list_);
-    std::vector<node const*> const elements = reached(list_, problem.empty());
-    Positions const positions(elements);
+    RingNow const positions(list_);
+    std::vector<node const*> const& elements = positions.elements();
     auto const colour = [&](char const* code, std::string const& text) {
         return options_.colour ? std::string("\x1b[") + code + "m" + text + "\x1b[0m" : text;
     };

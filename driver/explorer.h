@@ -123,18 +123,19 @@ public:
     // How many elements the session keeps alive.
     std::size_t elementsHeld() const { return held_.size(); }
 
-    struct Entry;    // a command of the table, in explorer.cpp
+    struct Entry;  // a command of the table, in explorer.cpp
+
+private:
     class Listener;  // what the traced library reports during a command
 
-    // A link as the drawing tells it changed: its node, which link, and
-    // where it pointed before the command.
+    // A link the command wrote: its node, which link, and where it pointed
+    // before the command.
     struct Change {
         node const* from = nullptr;
         bool isNext = true;
         node const* before = nullptr;
     };
 
-private:
     // An element the session made and still holds, with its number: e1 is 1.
     struct Held {
         std::unique_ptr<node> element;

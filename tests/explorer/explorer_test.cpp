@@ -3,7 +3,6 @@
 // refused and drawn, and every node released once whatever the links.
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
