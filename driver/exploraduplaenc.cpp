@@ -20,7 +20,7 @@
 
 #include "explorer.h"
 #include "listaduplaenc_inspect.h"
-#include "page_writer_stub.h"
+#include "pictures.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -470,8 +470,8 @@ std::string stepName(int step, char const* extension, int write = 0) {
            (write > 0 ? "-" + std::to_string(write) : std::string()) + extension;
 }
 
-using PageStep = explorer::stub::PageStep;
-using PageWriter = explorer::stub::PageWriter;
+using PageStep = explorer::PageStep;
+using PageWriter = explorer::PageWriter;
 
 }  // namespace
 

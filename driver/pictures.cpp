@@ -1,18 +1,12 @@
 #include "pictures.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <csignal>
-#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <random>
-#include <sstream>
 #include <string>
-#include <system_error>
-#include <utility>
-#include <vector>
+
+#include "listaduplaenc_inspect.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -21,44 +15,12 @@
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
-#include <process.h>
 #include <windows.h>
-#else
-#include <spawn.h>
-#include <sys/wait.h>
-extern char** environ;
 #endif
 
 namespace explorer {
 
 #ifdef _WIN32
-namespace {
-
-// One argument as the Microsoft C runtime splits a command line: left alone
-// when it has no blank or quote, else in quotes, with a quote inside escaped
-// by a backslash and the backslashes before a quote (the closing one too)
-// doubled; other backslashes stay as they are.
-std::string quotedArgument(std::string const& argument) {
-    if (!argument.empty() && argument.find_first_of(" \t\n\v\"") == std::string::npos) {
-        return argument;
-    }
-    std::string quoted = "\"";
-    std::size_t backslashes = 0;
-    for (char const c : argument) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
-        backslashes = 0;
-        quoted += c;
-    }
-    quoted.append(2 * backslashes, '\\');
-    quoted += '"';
-    return quoted;
-}
-}  // namespace
-
 std::wstring wideFromUtf8(std::string const& text) {
     if (text.empty()) {
         return std::wstring();
@@ -99,95 +61,116 @@ std::string utf8FromPath(std::filesystem::path const& path) {
 }
 #endif
 
-// Runs the program named by argv[0], looked up on the PATH, with the given
-// arguments and no shell; its exit status (0 to 255), kKilledBy plus the
-// signal's number when a signal ended it, or -1 with errno set when it could
-// not be started.
-int runProgram(std::vector<std::string> const& arguments) {
-    std::vector<char*> argv(arguments.size() + 1, nullptr);
-    std::transform(arguments.begin(), arguments.end(), argv.begin(), [](std::string const& a) {
-        // The exec functions take char* and do not write through it.
-        return const_cast<char*>(a.c_str());
-    });
-#ifdef _WIN32
-    // _wspawnvp joins its arguments with blanks as they are, so each is
-    // quoted first; the program itself is looked up by its plain name.
-    std::vector<std::wstring> quoted(arguments.size());
-    std::transform(arguments.begin(), arguments.end(), quoted.begin(),
-                   [](std::string const& a) { return wideFromUtf8(quotedArgument(a)); });
-    std::vector<wchar_t const*> wideArgv(quoted.size() + 1, nullptr);
-    std::transform(quoted.begin(), quoted.end(), wideArgv.begin(),
-                   [](std::wstring const& a) { return a.c_str(); });
-    std::wstring const program = wideFromUtf8(arguments.at(0));
-    auto const status = _wspawnvp(_P_WAIT, program.c_str(), wideArgv.data());
-    return status < 0 ? -1 : static_cast<int>(status);
-#else
-    pid_t child = 0;
-    int const started = posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ);
-    if (started != 0) {
-        errno = started;
-        return -1;
-    }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) {
-            return -1;
-        }
-    }
-    if (WIFSIGNALED(status)) {
-        return kKilledBy + WTERMSIG(status);
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-#endif
-}
-
 namespace {
 
-// A signal's number, and its name for those a program commonly dies of.
-std::string signalName(int signal) {
-    static std::pair<int, char const*> const names[] = {
-        {SIGABRT, "SIGABRT"}, {SIGFPE, "SIGFPE"},   {SIGILL, "SIGILL"},
-        {SIGINT, "SIGINT"},   {SIGSEGV, "SIGSEGV"}, {SIGTERM, "SIGTERM"},
-#ifndef _WIN32
-        {SIGKILL, "SIGKILL"}, {SIGBUS, "SIGBUS"},   {SIGPIPE, "SIGPIPE"},
-#endif
-    };
-    auto const* const found =
-        std::find_if(std::begin(names), std::end(names),
-                     [signal](std::pair<int, char const*> const& n) { return n.first == signal; });
-    return std::to_string(signal) +
-           (found == std::end(names) ? std::string() : std::string(" (") + found->second + ")");
-}
-
-std::string readFile(std::filesystem::path const& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string htmlEscaped(std::string const& text) {
-    std::string escaped;
-    for (char const c : text) {
-        switch (c) {
-            case '&':
-                escaped += "&amp;";
-                break;
-            case '<':
-                escaped += "&lt;";
-                break;
-            case '>':
-                escaped += "&gt;";
-                break;
-            case '"':
-                escaped += "&quot;";
-                break;
-            default:
-                escaped += c;
+// A text as HTML shows it, line by line: each line through the library's XML
+// escaper (which writes a line feed, like every control byte, as \ooo), and
+// the line feeds kept between them for <pre> to show.
+std::string htmlText(std::string const& text) {
+    std::string shown;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t const end = text.find('\n', start);
+        shown += listaduplaenc::detail::xmlText(text.substr(start, end - start));
+        if (end == std::string::npos) {
+            return shown;
         }
+        shown += '\n';
+        start = end + 1;
     }
-    return escaped;
 }
+
+// Why a file could not be created, in words for the student.
+std::string whyNot(int error) {
+    switch (error) {
+        case ENOENT:
+            return "a pasta não existe";
+        case EACCES:
+        case EPERM:
+            return "sem permissão para escrever ali";
+        case EISDIR:
+            return "é uma pasta";
+        case EROFS:
+            return "o disco só pode ser lido";
+        case ENOSPC:
+            return "o disco está cheio";
+        default:
+            return error != 0 ? std::strerror(error) : "erro desconhecido";
+    }
+}
+
+// The start of the page: its head, with the style and the script that shows
+// one step at a time, and the buttons. The script runs once the page is read,
+// however much of it there is, and counts the steps then: a page whose
+// session was cut short has no end, and a browser reads what is there.
+constexpr char const* kPageStart = R"(<!DOCTYPE html>
+<html lang="pt">
+<head>
+<meta charset="utf-8">
+<title>exploraduplaenc: sessão</title>
+<style>
+body { font-family: sans-serif; margin: 1em 2em; }
+section.passo { display: none; }
+section.passo.atual { display: block; }
+h2 code { font-size: 1.1em; }
+pre { background: #f4f4f4; padding: .5em; white-space: pre-wrap; }
+pre.erros { color: #b00020; background: #fdecea; border-left: 4px solid #b00020; }
+span.recusado { color: #b00020; font-weight: normal; font-size: .8em; }
+.quadro { display: flex; gap: 1em; align-items: flex-start; }
+.desenho { flex: 0 1 auto; min-width: 0; }
+.desenho svg { max-width: 100%; max-height: 80vh; width: auto; height: auto; }
+pre.codigo { flex: 1 1 16em; background: #eef3fb; border-left: 4px solid #1f77b4; }
+nav { position: sticky; top: 0; background: #fff; padding: .3em 0; }
+nav button { font-size: 1em; margin-right: .5em; }
+#aviso { color: #b00020; }
+</style>
+<noscript><style>section.passo { display: block; }</style></noscript>
+<script>
+document.addEventListener('DOMContentLoaded', () => {
+  const passos = document.querySelectorAll('section.passo');
+  const onde = document.getElementById('onde');
+  let atual = 0;
+  function mostra(i) {
+    if (passos.length === 0) {
+      onde.textContent = 'nenhum passo';
+      return;
+    }
+    atual = Math.max(0, Math.min(passos.length - 1, i));
+    passos.forEach((p, k) => p.classList.toggle('atual', k === atual));
+    onde.textContent = 'passo ' + (atual + 1) + ' de ' + passos.length;
+    // The address names the step shown, to be sent or kept.
+    history.replaceState(null, '', '#passo-' + (atual + 1));
+  }
+  document.getElementById('anterior').onclick = () => mostra(atual - 1);
+  document.getElementById('proximo').onclick = () => mostra(atual + 1);
+  document.addEventListener('keydown', (e) => {
+    if (e.key === 'ArrowLeft') mostra(atual - 1);
+    if (e.key === 'ArrowRight') mostra(atual + 1);
+  });
+  // The end of the page is written when the session ends; a page without it
+  // was cut short, or is still being written.
+  if (!document.getElementById('fim')) {
+    document.getElementById('aviso').textContent =
+      'a sessão não chegou ao fim (foi interrompida, ou ainda está em andamento): ' +
+      'a página tem só os passos até ali';
+  }
+  // #passo-N opens the page at step N. No element has that id, or the
+  // browser would scroll down to it and keep it there.
+  function pedido() {
+    const passo = /^#passo-(\d+)$/.exec(location.hash);
+    return passo ? Number(passo[1]) - 1 : atual;
+  }
+  mostra(pedido());
+  window.addEventListener('hashchange', () => mostra(pedido()));
+});
+</script>
+</head>
+<body>
+<h1>exploraduplaenc</h1>
+<nav><button id="anterior">&larr; anterior</button><button id="proximo">próximo &rarr;</button> <span id="onde"></span> <span id="aviso"></span></nav>
+)";
+
+constexpr char const* kPageEnd = "<footer id=\"fim\"></footer>\n</body>\n</html>\n";
 
 }  // namespace
 
@@ -198,99 +181,86 @@ bool writeText(std::filesystem::path const& path, std::string const& text) {
     return !out.fail();
 }
 
-bool renderSvg(std::string const& dot, std::filesystem::path const& svgPath, std::string& error) {
-    std::filesystem::path source = svgPath;
-    source += ".dot";
-    if (!writeText(source, dot)) {
-        error = "não foi possível escrever " + utf8FromPath(source);
+PageWriter::~PageWriter() {
+    if (open_) {
+        close();
+    }
+}
+
+bool PageWriter::write(std::string const& text) {
+    if (!failed_) {
+        out_ << text;
+        out_.flush();
+        failed_ = !out_;
+    }
+    return !failed_;
+}
+
+bool PageWriter::open(std::filesystem::path const& path, std::string& error) {
+    if (open_) {
+        close();
+    }
+    failed_ = false;
+    steps_ = 0;
+    errno = 0;
+    out_.clear();
+    out_.open(path, std::ios::binary | std::ios::trunc);
+    if (!out_.is_open()) {
+        error = "não foi possível criar " + utf8FromPath(path) + ": " + whyNot(errno);
         return false;
     }
-    int const status =
-        runProgram({"dot", "-Tsvg", "-o", utf8FromPath(svgPath), utf8FromPath(source)});
-    int const why = errno;
-    std::error_code ignored;
-    std::filesystem::remove(source, ignored);
-    if (status == -1) {
-        error = why == ENOENT ? "o Graphviz (o programa dot) não foi encontrado; instale-o "
-                                "(Debian: apt install graphviz)"
-                              : "não foi possível executar dot";
-        return false;
-    }
-    if (status >= kKilledBy) {
-        error = "dot foi morto pelo sinal " + signalName(status - kKilledBy);
-        return false;
-    }
-    if (status != 0) {
-        error = "dot terminou com o status " + std::to_string(status);
+    open_ = true;
+    if (!write(kPageStart)) {
+        error = "não foi possível escrever " + utf8FromPath(path) + ": " + whyNot(errno);
         return false;
     }
     return true;
 }
 
-std::string svgOf(std::string const& dot, std::string& error, std::filesystem::path const& keep) {
-    std::filesystem::path svg = keep;
-    if (svg.empty()) {
-        std::random_device random;
-        svg = std::filesystem::temp_directory_path() /
-              ("exploraduplaenc-" + std::to_string(random()) + std::to_string(random()) + ".svg");
+bool PageWriter::add(PageStep const& step) {
+    if (!open_) {
+        return false;
     }
-    if (!renderSvg(dot, svg, error)) {
-        return std::string();
+    ++steps_;
+    std::string const number = std::to_string(steps_);
+    std::string section =
+        "<section class=\"passo" + std::string(step.ok ? "" : " recusado") + "\" data-passo=\"" +
+        number + "\">\n<h2>passo " + number + ": <code>" + htmlText(step.command) + "</code>" +
+        (step.ok ? "" : " <span class=\"recusado\">(linha recusada: a lista não mudou)</span>") +
+        "</h2>\n";
+    if (!step.output.empty()) {
+        section += "<pre class=\"saida\">" + htmlText(step.output) + "</pre>\n";
     }
-    std::string text = readFile(svg);
-    if (keep.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove(svg, ignored);
+    if (!step.errors.empty()) {
+        section += "<pre class=\"erros\">" + htmlText(step.errors) + "</pre>\n";
     }
-    std::size_t const start = text.find("<svg");
-    return start == std::string::npos ? std::string() : text.substr(start);
+    if (!step.svg.empty() || !step.code.empty()) {
+        section += "<div class=\"quadro\">";
+        if (!step.svg.empty()) {
+            // The picture inline, from its root element on.
+            std::size_t const root = step.svg.find("<svg");
+            section += "<div class=\"desenho\">" +
+                       (root == std::string::npos ? std::string() : step.svg.substr(root)) +
+                       "</div>";
+        }
+        if (!step.code.empty()) {
+            section += "<pre class=\"codigo\">" + htmlText(step.code) + "</pre>";
+        }
+        section += "</div>\n";
+    }
+    section += "</section>\n";
+    return write(section);
 }
 
-std::string sessionPage(std::vector<Step> const& steps) {
-    std::ostringstream page;
-    page << "<!DOCTYPE html>\n<html lang=\"pt\">\n<head>\n<meta charset=\"utf-8\">\n"
-            "<title>exploraduplaenc: sessão</title>\n<style>\n"
-            "body { font-family: sans-serif; margin: 1em 2em; }\n"
-            "section { display: none; }\n"
-            "section.atual { display: block; }\n"
-            "pre { background: #f4f4f4; padding: .5em; white-space: pre-wrap; }\n"
-            "nav button { font-size: 1em; margin-right: .5em; }\n"
-            "svg { max-width: 100%; height: auto; }\n"
-            "</style>\n</head>\n<body>\n"
-            "<h1>exploraduplaenc</h1>\n"
-            "<nav><button id=\"anterior\">&larr; anterior</button>"
-            "<button id=\"proximo\">próximo &rarr;</button> <span id=\"onde\"></span></nav>\n";
-    int number = 0;
-    for (Step const& step : steps) {
-        ++number;
-        page << "<section class=\"passo\" id=\"passo-" << number << "\">\n<h2>passo " << number
-             << ": <code>" << htmlEscaped(step.command) << "</code></h2>\n";
-        if (!step.output.empty()) {
-            page << "<pre>" << htmlEscaped(step.output) << "</pre>\n";
-        }
-        page << "<div class=\"anel\">" << step.svg << "</div>\n</section>\n";
+bool PageWriter::close() {
+    if (!open_) {
+        return false;
     }
-    page << "<script>\n"
-            "const passos = document.querySelectorAll('section.passo');\n"
-            "let atual = 0;\n"
-            "function mostra(i) {\n"
-            "  if (passos.length === 0) return;\n"
-            "  atual = Math.max(0, Math.min(passos.length - 1, i));\n"
-            "  passos.forEach((p, k) => p.classList.toggle('atual', k === atual));\n"
-            "  document.getElementById('onde').textContent =\n"
-            "    'passo ' + (atual + 1) + ' de ' + passos.length;\n"
-            "}\n"
-            "document.getElementById('anterior').onclick = () => mostra(atual - 1);\n"
-            "document.getElementById('proximo').onclick = () => mostra(atual + 1);\n"
-            "document.addEventListener('keydown', (e) => {\n"
-            "  if (e.key === 'ArrowLeft') mostra(atual - 1);\n"
-            "  if (e.key === 'ArrowRight') mostra(atual + 1);\n"
-            "});\n"
-            "// #passo-N opens the page at step N.\n"
-            "const pedido = /^#passo-(\\d+)$/.exec(location.hash);\n"
-            "mostra(pedido ? Number(pedido[1]) - 1 : 0);\n"
-            "</script>\n</body>\n</html>\n";
-    return page.str();
+    write(kPageEnd);
+    out_.close();
+    failed_ = failed_ || out_.fail();
+    open_ = false;
+    return !failed_;
 }
 
 }  // namespace explorer
