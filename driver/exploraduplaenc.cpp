@@ -21,16 +21,10 @@
 #include "explorer.h"
 #include "listaduplaenc_inspect.h"
 #include "pictures.h"
+#include "windows_api.h"
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <io.h>
-#include <windows.h>
 // After windows.h, which it needs.
 #include <shellapi.h>
 #define LISTADUPLAENC_ISATTY _isatty
