@@ -230,10 +230,25 @@ setTimeout(() => { console.log('no answer from the browser'); process.exit(1); }
   const session = (await send('Target.attachToTarget', { targetId: target, flatten: true })).result.sessionId;
   const evaluate = async (expression) =>
     (await send('Runtime.evaluate', { expression, returnByValue: true }, session)).result.result.value;
-  while (await evaluate('document.readyState') !== 'complete') await sleep(50);
-  const shown = () => evaluate(`[document.getElementById('onde').textContent,
+  // The page itself, loaded: not the blank page the target starts on.
+  while (await evaluate(`location.protocol === 'file:' && document.readyState === 'complete'
+    && document.getElementById('onde') !== null`) !== true) await sleep(50);
+  const now = () => evaluate(`[document.getElementById('onde').textContent,
     [...document.querySelectorAll('section.passo')].filter((s) => s.offsetParent !== null)
       .map((s) => s.dataset.passo).join(','), location.hash].join(' | ')`);
+  // What the page shows once it shows the next expected state, or, after
+  // five seconds, what it shows then: a loaded machine may take its time.
+  const expected = process.env.EXPECTED.split('\n');
+  const shown = async () => {
+    const want = expected[seen.length];
+    let got = await now();
+    for (let waited = 0; got !== want && waited < 5000; waited += 50) {
+      await sleep(50);
+      got = await now();
+    }
+    return got;
+  };
+  const seen = [];
   const key = async (name, code) => {
     for (const type of ['keyDown', 'keyUp']) {
       await send('Input.dispatchKeyEvent', { type, key: name, code: name, windowsVirtualKeyCode: code }, session);
@@ -246,22 +261,19 @@ setTimeout(() => { console.log('no answer from the browser'); process.exit(1); }
       await send('Input.dispatchMouseEvent', { type, x: box[0], y: box[1], button: 'left', clickCount: 1 }, session);
     }
   };
-  const seen = [await shown()];
+  seen.push(await shown());
   await key('ArrowRight', 39); seen.push(await shown());
   await key('ArrowRight', 39); seen.push(await shown());
   await click('anterior'); seen.push(await shown());
   await key('ArrowLeft', 37); seen.push(await shown());
   await click('proximo'); seen.push(await shown());
   await evaluate("location.hash = '#passo-3'");
-  await sleep(100);
   seen.push(await shown());
   console.log(seen.join('\n'));
   await send('Browser.close');
   process.exit(0);
 })();
 EOF
-  went="$(timeout 60 "${offline[@]}" node "$work/teclas.js" "$browser" "file://$page#passo-$((commands - 1))" \
-    "${flags[@]}")" || fail "the page could not be driven: $went"
   n=$commands
   expected="passo $((n - 1)) de $n | $((n - 1)) | #passo-$((n - 1))
 passo $n de $n | $n | #passo-$n
@@ -270,6 +282,8 @@ passo $((n - 1)) de $n | $((n - 1)) | #passo-$((n - 1))
 passo $((n - 2)) de $n | $((n - 2)) | #passo-$((n - 2))
 passo $((n - 1)) de $n | $((n - 1)) | #passo-$((n - 1))
 passo 3 de $n | 3 | #passo-3"
+  went="$(EXPECTED="$expected" timeout 60 "${offline[@]}" node "$work/teclas.js" "$browser" "file://$page#passo-$((commands - 1))" \
+    "${flags[@]}")" || fail "the page could not be driven: $went"
   [[ "$went" == "$expected" ]] ||
     { echo "going through the page (→, →, anterior, ←, próximo, #passo-3) showed:"; echo "$went"; exit 1; }
 else
