@@ -549,7 +549,8 @@ private:
     }
 
     RingTarget<Node> target(Node const* to) const {
-        return targetOf(ring_, to, [this](Node const* e) { return position(e); }, count_);
+        auto const positionOf = [this](Node const* e) { return position(e); };
+        return targetOf(ring_, to, positionOf, count_);
     }
 
     RingLinkOf<Node> linkOf(Node const* e, std::size_t i, RingLink link) const {
