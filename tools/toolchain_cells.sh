@@ -18,28 +18,11 @@ all=(mingw-static mingw-dll libc++ m32)
 cells=("$@")
 ((${#cells[@]})) || cells=("${all[@]}")
 
-# The Windows cells' tests start hundreds of Wine processes, a few at once. A
-# Wine server that stops when the last of them ends (three seconds later) and
-# a program that starts just then fails at once with no output: one server is
-# kept running through a cell's tests, in the prefix wine-run.sh uses, and is
-# stopped after them.
-: "${WINEPREFIX:=${TMPDIR:-/tmp}/listaduplaenc-wine-$(id -u)}"
-export WINEPREFIX
-keep_wine_server() {
-  # Made first, if it is not there yet, by a run of Wine's own command shell.
-  cmake/toolchains/wine-run.sh cmd /c exit >/dev/null 2>&1 || true
-  # The server that run started stops first, and a lasting one takes its place.
-  wineserver --kill >/dev/null 2>&1 || true
-  wineserver --wait >/dev/null 2>&1 || true
-  wineserver --persistent || echo "could not keep a Wine server running; going on without one"
-  # Wine's own background programs (services.exe and others) start with the
-  # first program and live as long as the server: started here, they hold no
-  # test's output open, which would keep ctest waiting for its end.
-  cmake/toolchains/wine-run.sh cmd /c exit </dev/null >/dev/null 2>&1 || true
-}
-stop_wine_server() { wineserver --kill >/dev/null 2>&1 || true; }
-trap stop_wine_server EXIT
-
+# Under Wine, about one run of a Windows cell in three on two cores has one
+# test whose program ends at once with no output and a failing status, a
+# different test each time (seen with and without one Wine server kept
+# running through the cell). A test that fails so is run again, up to three
+# times in all: a test that really fails fails every time.
 failed=0
 for cell in "${cells[@]}"; do
   shared=OFF
@@ -56,25 +39,24 @@ for cell in "${cells[@]}"; do
   log="$root/$cell.log"
   start=$SECONDS
   rm -rf "$dir"
-  [[ "$toolchain" == mingw-* ]] && keep_wine_server
+  repeat=()
+  [[ "$toolchain" == mingw-* ]] && repeat=(--repeat until-pass:3)
   if ! { tools/googletest.sh "$gtest" --toolchain "$file" &&
     cmake -S . -B "$dir" -G Ninja --toolchain "$file" -DCMAKE_BUILD_TYPE=Debug \
       -DBUILD_SHARED_LIBS="$shared" -DLISTADUPLAENC_WARNINGS_AS_ERRORS=ON \
       -DCMAKE_PREFIX_PATH="$PWD/$gtest" &&
     cmake --build "$dir" &&
-    (cd "$dir" && ctest -V -j "${CELL_JOBS:-4}" --no-tests=error); } >"$log" 2>&1; then
-    [[ "$toolchain" == mingw-* ]] && stop_wine_server
+    (cd "$dir" && ctest -V -j "${CELL_JOBS:-4}" --no-tests=error "${repeat[@]}"); } >"$log" 2>&1; then
     echo "FAIL  $cell (log: $log)"
     grep -E "\*\*\*Failed|\(Failed\)|error:" "$log" | head -n 20 || true
     # What each failed test printed: ctest -V puts its number before each line.
-    for number in $(sed -nE 's/^[0-9]+\/[0-9]+ Test +#([0-9]+): .*\*\*\*Failed.*/\1/p' "$log"); do
+    for number in $(sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#([0-9]+): .*\*\*\*Failed.*/\1/p' "$log" | sort -un); do
       echo "---- what test $number printed:"
       grep -E "^$number: " "$log" | tail -n 40 || true
     done
     failed=1
     continue
   fi
-  [[ "$toolchain" == mingw-* ]] && stop_wine_server
   summary="$(grep -E "tests passed, [0-9]+ tests failed out of" "$log")"
   skipped="$(grep -cE "^[[:space:]]+[0-9]+ - .* \(Skipped\)$" "$log" || true)"
   # Each skip's reason is the next line of the same test (ctest -V puts its
@@ -89,6 +71,11 @@ for cell in "${cells[@]}"; do
   echo "pass  $cell: $summary; $skipped skipped ($((SECONDS - start)) s)"
   if [[ -n "$reasons" ]]; then
     printf '%s\n' "$reasons" | sed 's/^/        /'
+  fi
+  # Tests that passed only when run again, named so that a flaky one is seen.
+  again="$(sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .*\*\*\*Failed.*/\1/p' "$log" | sort -u)"
+  if [[ -n "$again" ]]; then
+    printf '%s\n' "$again" | sed 's/^/        passed when run again: /'
   fi
   if ((told != skipped)); then
     echo "FAIL  $cell: $skipped tests skipped, $told of them said why (log: $log)"
