@@ -248,12 +248,16 @@ private:
             rowWidth += d.width + 60;
             rowHeight = std::max(rowHeight, d.height);
         }
-        // Wide enough for the widest line of the legend and the verdict too.
+        // Wide enough for the widest line of the legend, the verdict and the
+        // note above the nodes apart too.
         std::size_t widest = shownLength(detail::xmlText(scene_.prev + ": " + words_.insideArc));
         for (char const* line : {words_.broken, words_.named}) {
             widest = std::max(widest, shownLength(detail::xmlText(line)));
         }
         widest = std::max(widest, shownLength(detail::xmlText(scene_.verdict)));
+        if (!apart_.empty()) {
+            widest = std::max(widest, shownLength(detail::xmlText(scene_.apartNote)));
+        }
         width_ =
             std::max({2 * outer, rowWidth + 60, static_cast<double>(widest) * kCharWidth + 80});
         double const top = scene_.verdict.empty() ? 10 : 34;

@@ -24,6 +24,7 @@
 #include "listaduplaenc_svg.h"
 #include "ring_cases.h"
 #include "ring_check.h"
+#include "svg_picture.h"
 
 namespace {
 
@@ -245,11 +246,23 @@ void ExpectWellFormedXml(std::vector<std::string> const& pictures) {
     std::filesystem::remove_all(folder);
 }
 
-// Each test's pictures are read by an XML parser once it is done; where
-// python3 is missing, that check alone is left out.
+// Every picture read back strictly (svg_picture.h): the XML, its boxes and
+// links with their data-* attributes, and the geometry a reader depends on.
+void ExpectSoundPictures(std::vector<std::string> const& pictures) {
+    for (std::string const& svg : pictures) {
+        svg_picture::Element root;
+        svg_picture::Picture picture;
+        std::vector<std::string> const problems = svg_picture::Problems(svg, root, picture);
+        EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems) << "\n" << svg;
+    }
+}
+
+// Each test's pictures are read back once it is done, strictly, and by
+// Python's XML parser; where python3 is missing, that check alone is left out.
 class WriteSvgTest : public testing::Test {
 protected:
     void TearDown() override {
+        ExpectSoundPictures(Drawn());
         ExpectWellFormedXml(Drawn());
         Drawn().clear();
     }
@@ -578,6 +591,19 @@ TEST_F(WriteSvgTest, ShowsEveryTextAsTheDotPicturesDoInXml) {
         {"C1 \xc2\x9b bad \xff cut \xe2\x82", R"("C1 \302\233 bad \377 cut \342\202")"},
         {"not XML \xef\xbf\xbe \xef\xbf\xbf, XML \xef\xbf\xbd",
          "\"not XML \\357\\277\\276 \\357\\277\\277, XML \xef\xbf\xbd\""},
+        // Byte by byte: one of each length of UTF-8 kept, each form that is
+        // not UTF-8 (a lone continuation, an overlong form, a surrogate, past
+        // U+10FFFF, a sequence cut by another lead) in octal.
+        {"A\xc3\xa7\xe2\x82\xac\xf0\x90\x8d\x88", "\"A\xc3\xa7\xe2\x82\xac\xf0\x90\x8d\x88\""},
+        {"\x80 \xbf", R"("\200 \277")"},
+        {"\xc0\xaf \xc1\xbf \xe0\x80\xaf \xf0\x80\x80\xaf",
+         R"("\300\257 \301\277 \340\200\257 \360\200\200\257")"},
+        {"\xed\xa0\x80 \xf4\x90\x80\x80", R"("\355\240\200 \364\220\200\200")"},
+        {"\xc3\xc3\xa7", "\"\\303\xc3\xa7\""},
+        {"\x01\x1f\x7f\xc2\x80\xc2\x9f\xc2\xa0", "\"\\001\\037\\177\\302\\200\\302\\237\xc2\xa0\""},
+        {"<&>\"'", R"("<&>\"'")"},
+        {";&;", "\";&;\""},
+        {"a\xc3\xa7\xc3\xa3o & a\xc3\xa7\xc3\xa3o", "\"a\xc3\xa7\xc3\xa3o & a\xc3\xa7\xc3\xa3o\""},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.shown);

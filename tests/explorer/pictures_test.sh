@@ -11,11 +11,13 @@
 # link written; a refused line has its step, marked, with its message; the
 # page of a session cut by SIGINT in the middle of a long script opens with
 # the steps so far and says it was cut. Writes a screenshot, WORK/sessao.png, for a person to
-# look at. Skips (exit 77), saying why, when Chromium or python3 (which reads
-# the pictures and the DOM back) is not installed.
-# Usage: pictures_test.sh EXPLORER SCRIPT WORK
+# look at. Every picture of --svg, of passos and of the page is also read
+# back strictly by CHECKER (svg_check: the XML, its boxes and links, their
+# geometry). Skips (exit 77), saying why, when Chromium or python3 (which
+# reads the pictures and the DOM back) is not installed.
+# Usage: pictures_test.sh EXPLORER SCRIPT WORK CHECKER
 set -euo pipefail
-explorer="$1" script="$2" work="$3"
+explorer="$1" script="$2" work="$3" checker="$4"
 rm -rf "$work"
 mkdir -p "$work"
 fail() { echo "$*"; exit 1; }
@@ -60,6 +62,7 @@ for name in sys.argv[1:]:
 EOF
 }
 drawn="$(read_svg "$work"/svg/*.svg)" || fail "a picture of --svg is no SVG"
+"$checker" "$work"/svg/*.svg || fail "a picture of --svg is not as a reader takes it"
 # inserir 10 dez, each link of its element marked as changed; inserir 30,
 # then 20, in ring order.
 grep -qx 'passo-001.svg 10 cabeca.next>0 0.next>0 0.prev>0' <<<"$drawn" &&
@@ -78,6 +81,7 @@ before="$(printf 'passo-%03d.svg' $((refused_at - 1)))" at="$(printf 'passo-%03d
 steps="$(dirname "$script")/anel-de-tres.txt"
 "$explorer" --sem-desenho --svg "$work/passos" "$steps" >/dev/null
 [[ "$(ls "$work/passos" | wc -l)" == 14 ]] || fail "not 6 commands and 8 writes: $(ls "$work/passos")"
+"$checker" "$work"/passos/*.svg || fail "a picture of passos is not as a reader takes it"
 marked="$(read_svg "$work"/passos/passo-00[56]-*.svg | cut -d' ' -f1,3-)"
 expected='passo-005-1.svg a0.next>a0
 passo-005-2.svg a0.prev>a0
@@ -102,6 +106,7 @@ status=0
 cmp "$work/html.err" "${script%.txt}.erros.txt" || { echo "--html changed the errors:"; cat "$work/html.err"; exit 1; }
 cmp "$work/html.out" "${script%.txt}.desenho.txt" || fail "--html changed the answers"
 [[ -s "$page" ]] || fail "--html wrote no page"
+"$checker" "$page" || fail "a picture of the page's steps is not as a reader takes it"
 
 # Nothing may come from elsewhere: no src= or href= at all.
 if grep -qiE '(src|href)=' "$page"; then
