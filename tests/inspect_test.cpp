@@ -430,6 +430,75 @@ TEST(RingVerdictTest, NamesTheSameLinksAsTheMessageAndThePicture) {
     }
 }
 
+// Each verdict's kind is the one its words tell, every kind is met by some
+// broken ring, and a sound state is none. Only the kinds that name an
+// element's link draw it thick: a verdict of none or of the header node
+// names no element's link, whatever its fields hold, in any picture.
+TEST(RingVerdictTest, ClassifiesEveryKindOfFaultAsItsWordsDo) {
+    using listaduplaenc::RingFault;
+    using listaduplaenc::RingLink;
+    // The kind a message tells, from the words that only that kind uses.
+    auto const told = [](std::string const& problem) {
+        if (problem.find("the header node itself") != std::string::npos) {
+            return RingFault::headerItself;
+        }
+        if (problem.find("never comes back to element 0") != std::string::npos) {
+            return RingFault::leadsBack;
+        }
+        if (problem.find(", not the last element, ") != std::string::npos) {
+            return RingFault::notTheLast;
+        }
+        if (problem.find(", but element ") != std::string::npos ||
+            problem.find(", whose ") != std::string::npos) {
+            return RingFault::disagrees;
+        }
+        return RingFault::endsAt;
+    };
+    std::set<RingFault> met;
+    for (BrokenCase const& c : BrokenCases()) {
+        SCOPED_TRACE(c.name);
+        BreakableList broken(c.keys);
+        c.breakLinks(broken);
+        listaduplaenc::RingVerdict const verdict = listaduplaenc::ringVerdict(broken.list);
+        EXPECT_EQ(verdict.fault, told(c.problem));
+        EXPECT_EQ(verdict.fault == RingFault::endsAt || verdict.fault == RingFault::headerItself,
+                  verdict.link.target.place == listaduplaenc::RingPlace::null ||
+                      verdict.link.target.place == listaduplaenc::RingPlace::header);
+        met.insert(verdict.fault);
+    }
+    EXPECT_EQ(met,
+              (std::set<RingFault>{RingFault::headerItself, RingFault::endsAt, RingFault::leadsBack,
+                                   RingFault::disagrees, RingFault::notTheLast}));
+    for (ring_cases::SoundCase const& c : ring_cases::SoundCases()) {
+        SCOPED_TRACE(c.name);
+        ListaEnc list;
+        c.reach(list);
+        EXPECT_EQ(listaduplaenc::ringVerdict(list).fault, RingFault::none);
+    }
+    // A verdict whose link and partner are element 0's next and element 1's
+    // prev, of each kind: it names them only when its kind names a link.
+    ListaEnc list;
+    AppendKeys(list, {1, 2});
+    node const* const e0 = list.head->next;
+    node const* const e1 = e0->next;
+    for (RingFault const fault :
+         {RingFault::none, RingFault::headerItself, RingFault::endsAt, RingFault::leadsBack,
+          RingFault::disagrees, RingFault::notTheLast}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        listaduplaenc::RingVerdict verdict;
+        verdict.fault = fault;
+        verdict.link.element = e0;
+        verdict.link.link = RingLink::next;
+        verdict.partner.element = e1;
+        verdict.partner.link = RingLink::prev;
+        verdict.partnerInRing = true;
+        bool const names = fault != RingFault::none && fault != RingFault::headerItself;
+        EXPECT_EQ(listaduplaenc::detail::isNamed(verdict, e0, RingLink::next), names);
+        EXPECT_EQ(listaduplaenc::detail::isNamed(verdict, e1, RingLink::prev), names);
+        EXPECT_FALSE(listaduplaenc::detail::isNamed(verdict, e0, RingLink::prev));
+    }
+}
+
 // Each kind of fault and each way of naming a target, in Portuguese.
 TEST(RingProblemTest, SaysTheSameInPortuguese) {
     struct Case {

@@ -23,6 +23,8 @@
 #include "allocations_seen.h"
 #include "capture.h"
 #include "listaduplaenc.h"
+#include "listaduplaenc_inspect.h"
+#include "ring_cases.h"
 #include "ring_check.h"
 
 namespace {
@@ -115,6 +117,22 @@ struct SharingCase {
     std::function<void(std::unique_ptr<ListaEnc>& a, std::unique_ptr<ListaEnc>& b)> share;
     std::function<void(std::unique_ptr<ListaEnc>& a, std::unique_ptr<ListaEnc>& b)> firstToGo;
 };
+
+// The one classification of links every picture draws from holds a block
+// per element and one for each of its two tables, taken at once for the
+// whole ring: nothing is allocated again as the tables fill.
+TEST_F(MemoryTest, TheRingMapTakesItsTablesOnce) {
+    for (std::size_t n : {1U, 1000U}) {
+        SCOPED_TRACE(n);
+        ring_cases::OwnRing ring(ring_cases::Keys(n, 7));
+        auto const links = listaduplaenc::detail::ringOf<ring_cases::No>(
+            ring.first(), &ring_cases::No::prox, &ring_cases::No::ant);
+        alloc::Scope scope;
+        listaduplaenc::detail::RingMap<ring_cases::No, decltype(links.links)> const map(links);
+        EXPECT_EQ(map.size(), n);
+        EXPECT_LE(scope.allocations(), static_cast<long>(n) + 2);
+    }
+}
 
 TEST_F(MemoryTest, ASharedRingIsReleasedOnceByTheLastListThatReachesIt) {
     auto copyOfA = [](std::unique_ptr<ListaEnc>& a, std::unique_ptr<ListaEnc>& b) {

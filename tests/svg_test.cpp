@@ -552,6 +552,36 @@ TEST_F(WriteSvgTest, ALongRingKeepsTheChangedLinksAndBothEnds) {
     EXPECT_EQ(std::count(farLinks.begin(), farLinks.end(), "e69 -> e70 next red"), 1);
 }
 
+// A long ring draws the elements around the link its verdict names, and a
+// verdict of none or of the header node pulls in none, whatever its fields
+// hold.
+TEST_F(WriteSvgTest, OnlyAVerdictThatNamesALinkDrawsItsElementsInALongRing) {
+    using listaduplaenc::RingFault;
+    OwnRing ring(Keys(100, 7));
+    auto const drawn = [&ring](RingFault fault) {
+        listaduplaenc::RingVerdictOf<No> verdict;
+        verdict.fault = fault;
+        verdict.link.element = &ring.nodes[50];
+        verdict.link.link = RingLink::next;
+        listaduplaenc::detail::SvgScene scene;
+        auto const none = [](No const&) { return std::string(); };
+        listaduplaenc::detail::buildSvgScene(
+            scene, listaduplaenc::detail::ringOf<No>(ring.first(), &No::prox, &No::ant),
+            ring.first(), verdict, listaduplaenc::SvgOptionsOf<No>(), none, false, none);
+        std::set<std::size_t> positions;
+        for (listaduplaenc::detail::SvgSlot const& slot : scene.slots) {
+            if (!slot.elided) {
+                positions.insert(slot.firstPosition);
+            }
+        }
+        return positions;
+    };
+    EXPECT_EQ(drawn(RingFault::none), (std::set<std::size_t>{0, 1, 2, 97, 98, 99}));
+    EXPECT_EQ(drawn(RingFault::headerItself), drawn(RingFault::none));
+    EXPECT_EQ(drawn(RingFault::endsAt),
+              (std::set<std::size_t>{0, 1, 2, 49, 50, 51, 52, 97, 98, 99}));
+}
+
 // One picture's size grows with the elements it draws, not with the ring,
 // and linearly: twice the elements drawn make about twice the bytes.
 TEST_F(WriteSvgTest, APicturesSizeIsBoundedAndLinearInTheElementsDrawn) {

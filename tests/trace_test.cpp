@@ -109,12 +109,15 @@ public:
                                                         : "prev";
         return owner + "." + link + ": " + of(w.before) + " -> " + of(w.after);
     }
-    // "f0 b4 | f0" : each comparison's end and position, walks apart.
+    // "f0 b4 | f0" : each comparison's end and position, walks apart. The
+    // first one always starts a walk; one that does not says so.
     std::string of(std::vector<Comparison> const& comparisons) const {
         std::string text;
         for (Comparison const& c : comparisons) {
             if (!text.empty()) {
                 text += c.startsWalk ? " | " : " ";
+            } else if (!c.startsWalk) {
+                text += "(no walk started) ";
             }
             text += (c.end == End::front ? "f" : "b") + of(c.element).substr(1, 1);
         }
