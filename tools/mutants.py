@@ -7,14 +7,24 @@ quotes): a comparison or logical operator turned round, `next` for `prev`, a
 constant off by one, `true` for `false`, a negation dropped, a statement
 removed. A fault that does not compile is stillborn and not counted.
 
-Usage: tools/mutants.py [--jobs N] [--only REGEX] [FILE...]
+Usage: tools/mutants.py [--jobs N] [--build-jobs N] [--only REGEX]
+                        [--sample N] [--seed S] [FILE...]
 Writes build/mutants/report.txt (one line a fault: caught, survived or
 stillborn) and prints the survivors. Each worker builds a copy of the tree
-in build/mutants/wN with the dev settings, warnings not errors.
+in build/mutants/wN with the dev settings, warnings not errors, with at most
+--build-jobs compilers at once. --sample plants N faults drawn at random
+(from --seed) instead of all of them.
+
+tools/mutants-survivors.txt, beside this script, is the project's account of
+the faults the suite lets through: one line a fault, as the report writes its
+mutated code, then " :: " and why it is equivalent (or which test catches it
+now). A survivor listed there is reported as known; one that is not is new,
+and the script ends with status 1 when there is any.
 """
 import argparse
 import concurrent.futures
 import os
+import random
 import re
 import shutil
 import subprocess
@@ -27,7 +37,12 @@ FILES = [
     "list/listaduplaenc.h",
     "list/listaduplaenc_inspect.cpp",
     "list/listaduplaenc_inspect.h",
+    "list/listaduplaenc_svg.cpp",
+    "list/listaduplaenc_svg.h",
+    "list/listaduplaenc_trace.cpp",
+    "list/listaduplaenc_trace.h",
 ]
+KNOWN = os.path.join(ROOT, "tools", "mutants-survivors.txt")
 
 # (name, pattern, replacement as for re.Match.expand)
 RULES = [
@@ -117,6 +132,23 @@ def faults(path):
 
 
 lock = threading.Lock()
+BUILD_ENV = dict(os.environ)
+
+
+def known_survivors():
+    """The faults tools/mutants-survivors.txt accounts for, by their report
+    key ("FILE rule: mutated code", without the line number)."""
+    known = {}
+    if os.path.exists(KNOWN):
+        for line in open(KNOWN, encoding="utf-8"):
+            if line.strip() and not line.startswith("#") and " :: " in line:
+                key, why = line.rstrip("\n").split(" :: ", 1)
+                known[key.strip()] = why
+    return known
+
+
+def key_of(path, name, mutated):
+    return f"{path} {name}: {mutated.strip() or '(removed)'}"
 
 
 def prepare(worker):
@@ -126,8 +158,9 @@ def prepare(worker):
     build = os.path.join(tree, "build")
     subprocess.run(["cmake", "-S", tree, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Debug",
                     "-DCMAKE_CXX_COMPILER=g++", "-DLISTADUPLAENC_WARNINGS_AS_ERRORS=OFF"],
-                   check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", build], check=True, stdout=subprocess.DEVNULL)
+                   check=True, stdout=subprocess.DEVNULL, env=BUILD_ENV)
+    subprocess.run(["cmake", "--build", build], check=True, stdout=subprocess.DEVNULL,
+                   env=BUILD_ENV)
     return tree
 
 
@@ -141,7 +174,7 @@ def run(tree, fault):
         out.write("\n".join(lines))
     try:
         build = subprocess.run(["cmake", "--build", os.path.join(tree, "build")],
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=BUILD_ENV)
         if build.returncode != 0:
             return "stillborn"
         test = subprocess.run(["ctest", "-j3", "--timeout", "60", "--stop-on-failure"],
@@ -156,11 +189,17 @@ def run(tree, fault):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) // 3))
+    parser.add_argument("--build-jobs", type=int, default=4)
     parser.add_argument("--only", default="")
+    parser.add_argument("--sample", type=int, default=0)
+    parser.add_argument("--seed", type=int, default=20261231)
     parser.add_argument("files", nargs="*", default=FILES)
     args = parser.parse_args()
+    BUILD_ENV["CMAKE_BUILD_PARALLEL_LEVEL"] = str(args.build_jobs)
     todo = [f for path in args.files for f in faults(path)
             if re.search(args.only, f"{f[0]}:{f[1] + 1} {f[2]}")]
+    if 0 < args.sample < len(todo):
+        todo = sorted(random.Random(args.seed).sample(todo, args.sample))
     print(f"{len(todo)} faults to plant, {args.jobs} at a time", flush=True)
     os.makedirs(os.path.join(ROOT, "build", "mutants"), exist_ok=True)
     trees = list(concurrent.futures.ThreadPoolExecutor(args.jobs).map(prepare, range(args.jobs)))
@@ -189,8 +228,15 @@ def main():
         out.write("\n".join(sorted(results, key=lambda l: l[10:])) + "\n")
     for kind in ("caught", "survived", "stillborn"):
         print(f"{kind}: {outcomes.count(kind)}")
+    known = known_survivors()
+    new = [key_of(f[0], f[2], f[3]) for f, outcome in zip(todo, outcomes)
+           if outcome == "survived" and key_of(f[0], f[2], f[3]) not in known]
+    print(f"survivors accounted for in {os.path.relpath(KNOWN, ROOT)}: "
+          f"{outcomes.count('survived') - len(new)}; not: {len(new)}")
+    for key in new:
+        print(f"  new: {key}")
     print(f"report: {report}")
-    return 0
+    return 1 if new else 0
 
 
 if __name__ == "__main__":
