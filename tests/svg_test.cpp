@@ -552,6 +552,42 @@ TEST_F(WriteSvgTest, ALongRingKeepsTheChangedLinksAndBothEnds) {
     EXPECT_EQ(std::count(farLinks.begin(), farLinks.end(), "e69 -> e70 next red"), 1);
 }
 
+// A ring of one's own of every length that matters, empty, one element, a
+// few, just within and past the elision limit: as a reader takes it (the
+// strict reading in TearDown checks the geometry), with every element drawn
+// or counted once and every drawn element's two links.
+TEST_F(WriteSvgTest, DrawsRingsOfOnesOwnOfEveryLengthAsAReaderTakesThem) {
+    for (std::size_t n : {0U, 1U, 2U, 3U, 30U, 31U, 200U}) {
+        SCOPED_TRACE(n);
+        Keys keys;
+        for (std::size_t k = 0; k < n; ++k) {
+            keys.push_back(static_cast<int>(k) * 10);
+        }
+        OwnRing ring(keys);
+        std::ostringstream out;
+        writeSvgOf(
+            out, ring.first(), &No::prox, &No::ant, RingNames{"prox", "ant", "valor"},
+            [](No const& e) { return std::to_string(e.valor); }, Language::portuguese);
+        std::string const svg = Kept(out.str());
+        svg_picture::Element root;
+        svg_picture::Picture picture;
+        EXPECT_TRUE(svg_picture::Problems(svg, root, picture).empty());
+        std::size_t const drawn = n <= 30 ? n : 6;
+        EXPECT_EQ(picture.elements, n);
+        EXPECT_EQ(picture.elided, n - drawn);
+        EXPECT_EQ(picture.links.size(), 2 * drawn);
+        EXPECT_EQ(picture.boxes.count("cabeca"), 0U) << "a ring of one's own has no header node";
+        std::vector<Tag> const note = TagsOf(svg, "g", "nota");
+        EXPECT_EQ(note.size(), n == 0 ? 1U : 0U);
+        if (n == 0) {
+            EXPECT_EQ(note[0].lines, (std::vector<std::string>{"primeiro: nulo", "(anel vazio)"}));
+        }
+        for (svg_picture::Element const* link : picture.links) {
+            EXPECT_FALSE(link->hasClass("quebrada")) << link->get("data-de");
+        }
+    }
+}
+
 // A long ring draws the elements around the link its verdict names, and a
 // verdict of none or of the header node pulls in none, whatever its fields
 // hold.

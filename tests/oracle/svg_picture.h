@@ -745,9 +745,8 @@ private:
         }
     }
 
-    // The elements sit on one circle around the header node (or around the
-    // middle of the ring when there is none); next runs outside it, prev
-    // inside.
+    // The elements sit on one circle around the header node (or, when there
+    // is none, around their middle); next runs outside it, prev inside.
     void circle() {
         std::vector<Point> centres;
         for (std::string const& name : p_.positions) {
@@ -757,18 +756,12 @@ private:
         Point centre;
         if (isBox("cabeca") && !centres.empty()) {
             centre = p_.boxes["cabeca"].centre();
-        } else if (centres.size() == 2) {
-            centre = {(centres[0].x + centres[1].x) / 2, (centres[0].y + centres[1].y) / 2};
-        } else if (centres.size() >= 3) {
-            Point const a = centres[0], b = centres[1], c = centres[2];
-            double const d = 2 * (a.x * (b.y - c.y) + b.x * (c.y - a.y) + c.x * (a.y - b.y));
-            if (std::fabs(d) < 1e-9) {
-                problem("three elements on a line, not on a circle");
-                return;
+        } else if (centres.size() >= 2) {
+            // The places are spread evenly around it: their mean is its centre.
+            for (Point const& c : centres) {
+                centre.x += c.x / static_cast<double>(centres.size());
+                centre.y += c.y / static_cast<double>(centres.size());
             }
-            auto const sq = [](Point p) { return p.x * p.x + p.y * p.y; };
-            centre = {(sq(a) * (b.y - c.y) + sq(b) * (c.y - a.y) + sq(c) * (a.y - b.y)) / d,
-                      (sq(a) * (c.x - b.x) + sq(b) * (a.x - c.x) + sq(c) * (b.x - a.x)) / d};
         } else {
             return;
         }
