@@ -54,7 +54,10 @@ struct Element {
         }
         return words;
     }
-    bool hasClass(std::string const& word) const { return classes().count(word) != 0; }
+    bool hasClass(std::string const& word) const {
+        std::string const all = " " + get("class") + " ";
+        return all.find(" " + word + " ") != std::string::npos;
+    }
 };
 
 namespace internal {
@@ -352,9 +355,19 @@ inline bool number(std::string const& word, double& value) {
     if (i != word.size()) {
         return false;
     }
-    std::istringstream in(word);
-    in.imbue(std::locale::classic());
-    in >> value;
+    // Digits read one by one: no locale may take the point for a comma.
+    double whole = 0;
+    double scale = 1;
+    bool fraction = false;
+    for (std::size_t k = digits; k < word.size(); ++k) {
+        if (word[k] == '.') {
+            fraction = true;
+        } else {
+            whole = whole * 10 + (word[k] - '0');
+            scale *= fraction ? 10 : 1;
+        }
+    }
+    value = (digits == 1 ? -whole : whole) / scale;
     return true;
 }
 
@@ -613,13 +626,13 @@ private:
             }
         }
         std::vector<std::pair<std::string, Box>> drawn;
-        std::set<std::string> seen;
-        for (auto const& [name, b] : p_.boxes) {
-            bool const fresh = std::none_of(drawn.begin(), drawn.end(), [&](auto const& d) {
+        for (auto const& named : p_.boxes) {
+            Box const& b = named.second;
+            bool const fresh = std::none_of(drawn.begin(), drawn.end(), [&b](auto const& d) {
                 return d.second.x == b.x && d.second.y == b.y && d.second.width == b.width;
             });
             if (fresh) {
-                drawn.emplace_back(name, b);
+                drawn.push_back(named);
             }
         }
         for (std::size_t i = 0; i < drawn.size(); ++i) {
