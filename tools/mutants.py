@@ -177,10 +177,20 @@ def run(tree, fault):
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=BUILD_ENV)
         if build.returncode != 0:
             return "stillborn"
+        build_dir = os.path.join(tree, "build")
         test = subprocess.run(["ctest", "-j3", "--timeout", "60", "--stop-on-failure"],
-                              cwd=os.path.join(tree, "build"), stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
-        return "caught" if test.returncode != 0 else "survived"
+                              cwd=build_dir, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if test.returncode == 0:
+            return "survived"
+        # A test that failed must fail again, alone: on a loaded machine a
+        # test that waits for a terminal or a browser may fail by itself, and
+        # must not pass a fault off as caught.
+        again = subprocess.run(["ctest", "--rerun-failed", "--timeout", "120"], cwd=build_dir,
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        if again.returncode == 0:
+            return "survived"
+        failed = re.findall(r"^\s*\d+ - (\S+) \(", again.stdout, re.MULTILINE)
+        return "caught" + (f" by {failed[0]}" if failed else "")
     finally:
         with open(target, "w") as out:
             out.write(original)
@@ -215,7 +225,9 @@ def main():
             with lock:
                 free.append(tree)
         path, number, name, mutated = fault
+        outcome, _, by = outcome.partition(" by ")
         line = f"{outcome:9} {path}:{number + 1} {name}: {mutated.strip() or '(removed)'}"
+        line += f"  [{by}]" if by else ""
         with lock:
             results.append(line)
             print(line, flush=True)
