@@ -133,6 +133,9 @@ def faults(path):
 
 lock = threading.Lock()
 BUILD_ENV = dict(os.environ)
+# The tests left out: lldb, started by several workers at once, shows nothing
+# (gdb's session, which runs the same program, stays in).
+EXCLUDED = "^debugger[.]lldb$"
 
 
 def known_survivors():
@@ -178,14 +181,16 @@ def run(tree, fault):
         if build.returncode != 0:
             return "stillborn"
         build_dir = os.path.join(tree, "build")
-        test = subprocess.run(["ctest", "-j3", "--timeout", "60", "--stop-on-failure"],
+        test = subprocess.run(["ctest", "-j3", "--timeout", "60", "--stop-on-failure",
+                               "-E", EXCLUDED],
                               cwd=build_dir, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if test.returncode == 0:
             return "survived"
         # A test that failed must fail again, alone: on a loaded machine a
         # test that waits for a terminal or a browser may fail by itself, and
         # must not pass a fault off as caught.
-        again = subprocess.run(["ctest", "--rerun-failed", "--timeout", "120"], cwd=build_dir,
+        again = subprocess.run(["ctest", "--rerun-failed", "--timeout", "120", "-E", EXCLUDED],
+                               cwd=build_dir,
                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         if again.returncode == 0:
             return "survived"
