@@ -430,6 +430,47 @@ TEST(RingVerdictTest, NamesTheSameLinksAsTheMessageAndThePicture) {
     }
 }
 
+// The one escaper, byte by byte, as a terminal line and as a quoted text
+// show it: valid printable UTF-8 of each length kept, each form that is not
+// UTF-8 (a lone continuation, overlong forms, a surrogate, past U+10FFFF, a
+// sequence cut short or by another lead) and every control (C0, DEL, C1) in
+// octal; the quoted text escapes its quotes, backslashes, line feeds and tabs
+// as C does, the terminal line keeps them but the line feed; `&`, `<` and
+// `>` are themselves in both.
+TEST(EscaperTest, EveryKindOfByteAsATerminalAndAQuotedTextShowIt) {
+    struct Case {
+        std::string text;
+        char const* terminal;
+        char const* quoted;
+    };
+    Case const cases[] = {
+        {"plain ASCII ~", "plain ASCII ~", R"("plain ASCII ~")"},
+        {"\xc3\xa7 \xe2\x82\xac \xf0\x9f\x99\x82", "\xc3\xa7 \xe2\x82\xac \xf0\x9f\x99\x82",
+         "\"\xc3\xa7 \xe2\x82\xac \xf0\x9f\x99\x82\""},
+        {"\x80|\xbf", R"(\200|\277)", R"("\200|\277")"},
+        {"\xc0\xaf|\xc1\xbf|\xe0\x80\xaf|\xf0\x80\x80\xaf",
+         R"(\300\257|\301\277|\340\200\257|\360\200\200\257)",
+         R"("\300\257|\301\277|\340\200\257|\360\200\200\257")"},
+        {"\xed\xa0\x80|\xf4\x90\x80\x80|\xf5\x80", R"(\355\240\200|\364\220\200\200|\365\200)",
+         R"("\355\240\200|\364\220\200\200|\365\200")"},
+        {"\xe2\x82|\xc3\xc3\xa7", "\\342\\202|\\303\xc3\xa7", "\"\\342\\202|\\303\xc3\xa7\""},
+        {"& &amp; < > '", "& &amp; < > '", R"("& &amp; < > '")"},
+        {"\"q\" \\ \t", "\"q\" \\ \t", R"("\"q\" \\ \t")"},
+        {"a\nb\rc", R"(a\012b\015c)", R"("a\nb\015c")"},
+        {std::string("\0\x01\x1b\x1f\x7f", 5), R"(\000\001\033\037\177)",
+         R"("\000\001\033\037\177")"},
+        {"\xc2\x80\xc2\x9b\xc2\x9f\xc2\xa0", "\\302\\200\\302\\233\\302\\237\xc2\xa0",
+         "\"\\302\\200\\302\\233\\302\\237\xc2\xa0\""},
+        {"\xef\xbf\xbd\xef\xbf\xbe", "\xef\xbf\xbd\xef\xbf\xbe", "\"\xef\xbf\xbd\xef\xbf\xbe\""},
+        {"", "", R"("")"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.quoted);
+        EXPECT_EQ(listaduplaenc::terminalText(c.text), c.terminal);
+        EXPECT_EQ(listaduplaenc::quotedText(c.text), c.quoted);
+    }
+}
+
 // Each verdict's kind is the one its words tell, every kind is met by some
 // broken ring, and a sound state is none. Only the kinds that name an
 // element's link draw it thick: a verdict of none or of the header node
