@@ -539,6 +539,15 @@ TEST_F(WriteSvgTest, ALongRingKeepsTheChangedLinksAndBothEnds) {
                                  "e0 -> e98 prev", "a0 -> e60 next red", "a0 -> e59 prev red"}) {
         EXPECT_EQ(std::count(links.begin(), links.end(), expected), 1) << expected;
     }
+    // The element apart alone, nothing said to have changed: the elements it
+    // still points at are drawn, with their neighbours.
+    SvgOptions apartOnly;
+    apartOnly.apart = {removed};
+    std::set<std::size_t> const around =
+        DrawnPositions(Kept(SvgOf(list, Language::english, apartOnly)));
+    for (std::size_t p : {58U, 59U, 60U, 61U}) {
+        EXPECT_EQ(around.count(p), 1U) << p;
+    }
     EXPECT_TRUE(RingIsSound(list));
     delete removed;
 

@@ -826,6 +826,32 @@ private:
                     problem("arc " + name + " runs " + (next ? "inside" : "outside") +
                             " the circle");
                 }
+                // It leaves beside its source and arrives beside its target,
+                // going round as the link goes: next forwards in the order of
+                // the positions (clockwise), prev backwards; its flags draw it
+                // that way, the long way round only when it is longer than half
+                // the circle.
+                double const pi = std::acos(-1.0);
+                auto const angle = [&centre](Point q) {
+                    return std::atan2(q.y - centre.y, q.x - centre.x);
+                };
+                auto const apart = [pi](double a, double b) {
+                    double const d = std::fmod(a - b + 3 * pi, 2 * pi);
+                    return std::fabs(d - pi);
+                };
+                double const step = 2 * pi / static_cast<double>(p_.positions.size());
+                if (apart(angle(p0), angle(from.centre())) >= step / 2 ||
+                    apart(angle(p1), angle(p_.boxes.at(para).centre())) >= step / 2) {
+                    problem("arc " + name +
+                            " does not run from beside its source to beside its "
+                            "target");
+                }
+                bool const clockwise = arc->numbers[4] == 1;
+                double const sweep = std::fmod(
+                    (clockwise ? angle(p1) - angle(p0) : angle(p0) - angle(p1)) + 4 * pi, 2 * pi);
+                if (clockwise != next || (arc->numbers[3] == 1) != (sweep > pi)) {
+                    problem("arc " + name + " is drawn the wrong way round");
+                }
             } else if (para == "nulo" || para == "fora") {
                 if ((distance(end, centre) > distance(start, centre)) != next) {
                     problem("link " + name + " points " + (next ? "into" : "out of") +
