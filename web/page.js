@@ -690,9 +690,18 @@
     if (state.keptAddress) {
       return;  // what was opened stays, until a line is typed
     }
-    // Each line's length in the address is known from its step, so that a
-    // session too long for it is not encoded again at every command. The
-    // longest start of the session that fits is kept.
+    const fragment = sessionFragment();
+    state.writtenFragment = fragment;
+    if (location.hash !== fragment) {
+      history.replaceState(null, '', fragment === '' ? location.pathname + location.search : fragment);
+    }
+  }
+
+  // The lines in effect as an address's fragment, or '' for none. Each
+  // line's length in the address is known from its step, so that a session
+  // too long for it is not encoded again at every command. The longest start
+  // of the session that fits is kept.
+  function sessionFragment() {
     let length = kFragment.length;
     let fits = 0;
     for (let i = 0; i < state.shown; ++i) {
@@ -712,11 +721,7 @@
       page.status.textContent += ' A sessão ficou longa demais para o endereço: ele guarda as ' +
         fits + ' primeiras linhas.';
     }
-    const fragment = kept.length === 0 ? '' : kFragment + encodeURIComponent(kept.join('\n'));
-    state.writtenFragment = fragment;
-    if (location.hash !== fragment) {
-      history.replaceState(null, '', fragment === '' ? location.pathname + location.search : fragment);
-    }
+    return kept.length === 0 ? '' : kFragment + encodeURIComponent(kept.join('\n'));
   }
 
   // The lines an address holds, up to the first one that cannot be read
@@ -877,7 +882,7 @@
   // address; from a file, the page's file name and the session, which the
   // one who gets it opens in a copy of the page of their own.
   function linkToSend() {
-    const fragment = state.writtenFragment;
+    const fragment = sessionFragment();
     if (location.protocol === 'http:' || location.protocol === 'https:') {
       return location.origin + location.pathname + location.search + fragment;
     }

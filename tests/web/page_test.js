@@ -486,6 +486,9 @@ group('a damaged link keeps the lines before the damage, says which line and why
           `${name}: which line could not be read, and why`, said);
     equal(await hashOf(page), '#sessao=' + fragment, `${name}: the address as it was opened`);
     if (kept === 2) {
+      await page.click('#copiar');
+      equal(await page.$eval('#link', (e) => e.value), `explorador.html#sessao=${two}`,
+            `${name}: Copiar link gives the lines that were read`);
       if (name.startsWith('cut')) {
         await page.screenshot({ path: path.join(workDir, 'link-danificado.png') });
       }
