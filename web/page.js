@@ -252,10 +252,10 @@
 
   // ---- The log --------------------------------------------------------------
 
-  // Format characters (zero-width spaces, bidirectional controls, ...) and
-  // control characters, which would make two different lines read alike,
-  // are shown as \uXXXX in a mark of their own.
-  const kInvisible = /[\p{Cf}\p{Zl}\p{Zp}\u0000-\u0008\u000B-\u001F\u007F-\u009F]/u;
+  // Format characters (zero-width spaces, bidirectional controls, ...),
+  // control characters and halves of surrogate pairs, which would make two
+  // different lines read alike, are shown as \uXXXX in a mark of their own.
+  const kInvisible = /[\p{Cf}\p{Zl}\p{Zp}\p{Cs}\u0000-\u0008\u000B-\u001F\u007F-\u009F]/u;
   const kInvisibleAll = new RegExp(kInvisible.source, 'gu');
 
   function escapeOf(character) {
@@ -295,6 +295,15 @@
     return text.replace(/^exploraduplaenc: /gm, '');
   }
 
+  // A line refused for its length is shown by its start and its size, as
+  // the terminal echoes it; any other line whole.
+  function lineShown(step) {
+    if (step.ok || step.addressLength > 0 || step.local) {
+      return step.line;
+    }
+    return step.line.slice(0, 60) + '… (' + new TextEncoder().encode(step.line).length + ' bytes)';
+  }
+
   // One line of the log: what was typed, a button that shows the ring after
   // it, and its answers.
   function logItem(step, index) {
@@ -304,7 +313,7 @@
     const typed = document.createElement('button');
     typed.type = 'button';
     typed.className = 'linha';
-    putVisible(typed, 'lista> ' + step.line);
+    putVisible(typed, 'lista> ' + lineShown(step));
     item.appendChild(typed);
     for (const [text, kind] of [[step.out, 'saida'], [messageShown(step.err), 'erros']]) {
       if (text !== '') {

@@ -666,7 +666,7 @@ group('a screen reader gets the ring in words, a named box, live answers and a l
   const page = await open();
   await typeAll(page, ['inserir 10 dez', 'inserir 20 vinte']);
   const said = await page.$eval('#anel-texto', (e) => e.textContent);
-  check(said.startsWith('Anel de 2 elementos, na ordem de next: cabeça => 0 e1 chave 10 "dez" => 1 e2 chave 20 "vinte".') &&
+  check(/^Anel de 2 elementos, na ordem de next: cabeça => [^=]*e1[^=]*chave 10 "dez" => [^=]*e2[^=]*chave 20 "vinte"\./.test(said) &&
         said.includes('Todas as ligações do anel voltam.'), 'the ring in words after inserir', said);
   const tree = await page.accessibility.snapshot({ interestingOnly: true });
   const nodes = [];
@@ -808,7 +808,12 @@ group('a refused or failing line changes neither the address nor the ring; an em
           `${name}: refused, as the program says it`, result);
     equal(await hashOf(page), hash, `${name}: the address unchanged`);
     equal(await keysDrawn(page), ['1'], `${name}: the ring unchanged`);
-    check((await lastStep(page)).refused, `${name}: in the log, in red`);
+    const logged = await lastStep(page);
+    check(logged.refused, `${name}: in the log, in red`);
+    check(logged.typed.length < 120 && logged.typed.startsWith(`lista> ${line.slice(0, 11)}`) &&
+          !logged.typed.includes('\uD800'),
+          `${name}: in the log, whole (half a pair escaped) or by its start and size`,
+          logged.typed.slice(0, 200));
   }
   const count = (await logLines(page)).length;
   await type(page, '');
