@@ -447,6 +447,13 @@ private:
         return {"M " + at(edge(b, c1)) + " C " + at(c1) + " " + at(c2) + " " + at(e), c2, e};
     }
 
+    static char const* widthOf(detail::SvgArrow const& a) {
+        if (a.named) {
+            return kNamedWidth;
+        }
+        return a.breaks ? kBrokenWidth : "1.4";
+    }
+
     void drawArrow(detail::SvgArrow const& a) {
         bool const next = a.link == RingLink::next;
         Drawn const& from = boxAt(a.from);
@@ -480,8 +487,7 @@ private:
              << (a.changed ? " mudou" : "") << (a.named ? " nomeada" : "") << "\" data-de=\""
              << a.de << "\" data-ligacao=\"" << (next ? "next" : "prev") << "\" data-para=\""
              << a.para << "\" d=\"" << d << "\" fill=\"none\" stroke=\"" << colour
-             << "\" stroke-width=\"" << (a.named ? kNamedWidth : a.breaks ? kBrokenWidth : "1.4")
-             << "\""
+             << "\" stroke-width=\"" << widthOf(a) << "\""
              << (next ? "" : " stroke-dasharray=\"6 3\"") << "/>\n";
         arrowhead(stroke, colour, a.named ? 13 : 9);
         if (a.to.kind == detail::SvgSpot::null) {
@@ -537,11 +543,13 @@ private:
         legendLine(y, ink, scene_.next + ": " + words_.outsideArc);
         legendLine(y, ink + " stroke-dasharray=\"6 3\"", scene_.prev + ": " + words_.insideArc);
         if (broken) {
-            legendLine(y, std::string("stroke=\"") + kRed + "\" stroke-width=\"" + kBrokenWidth + "\"",
+            legendLine(y,
+                       std::string("stroke=\"") + kRed + "\" stroke-width=\"" + kBrokenWidth + "\"",
                        words_.broken);
         }
         if (named) {
-            legendLine(y, std::string("stroke=\"") + kRed + "\" stroke-width=\"" + kNamedWidth + "\"",
+            legendLine(y,
+                       std::string("stroke=\"") + kRed + "\" stroke-width=\"" + kNamedWidth + "\"",
                        words_.named);
         }
         if (changed) {
