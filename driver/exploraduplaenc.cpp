@@ -301,7 +301,12 @@ std::string utf8FromUtf16(std::string const& bytes) {
 bool isUtf8(std::string const& line) {
     for (std::size_t at = 0; at < line.size();) {
         auto const lead = static_cast<unsigned char>(line[at]);
-        std::size_t const length = lead < 0x80U ? 1 : lead < 0xC2U ? 0 : lead < 0xE0U ? 2 : lead < 0xF0U ? 3 : lead < 0xF5U ? 4 : 0;
+        std::size_t const length = lead < 0x80U   ? 1
+                                   : lead < 0xC2U ? 0
+                                   : lead < 0xE0U ? 2
+                                   : lead < 0xF0U ? 3
+                                   : lead < 0xF5U ? 4
+                                                  : 0;
         if (length == 0 || at + length > line.size()) {
             return false;
         }
@@ -335,11 +340,15 @@ char const kUsage[] =
 
 char const kPrompt[] = "lista> ";
 
+// Whether a write failed because its reader closed the pipe: EPIPE, which
+// the Windows C runtime reports as EINVAL.
+bool closedPipe(int error) {
 #ifdef _WIN32
-constexpr bool kWindows = true;
+    return error == EPIPE || error == EINVAL;
 #else
-constexpr bool kWindows = false;
+    return error == EPIPE;
 #endif
+}
 
 #ifdef LISTADUPLAENC_LIBEDIT
 // What libedit reads at the prompt: one character a call, as a code point
@@ -658,6 +667,10 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
+    if (showSteps && !explorer::kShowsSteps) {
+        std::cerr << "exploraduplaenc: " << explorer::kStepsNeedTheTrace << '\n';
+        return 1;
+    }
     std::ifstream file;
     if (path != nullptr) {
         file.open(explorer::pathFromUtf8(path), std::ios::binary);
@@ -701,12 +714,14 @@ int main(int argc, char** argv) {
         char const* path;
         bool folder;
     };
-    Output const outputs[] = {{"--svg", svgDir, true}, {"--dot", dotDir, true}, {"--html", htmlFile, false}};
+    Output const outputs[] = {
+        {"--svg", svgDir, true}, {"--dot", dotDir, true}, {"--html", htmlFile, false}};
     for (Output const& output : outputs) {
         if (output.path == nullptr) {
             continue;
         }
-        std::string const problem = outputProblem(explorer::pathFromUtf8(output.path), output.folder);
+        std::string const problem =
+            outputProblem(explorer::pathFromUtf8(output.path), output.folder);
         if (!problem.empty()) {
             std::cerr << "exploraduplaenc: " << output.option << ": não foi possível criar "
                       << (output.folder ? "a pasta " : "") << output.path << ": " << problem
@@ -837,9 +852,8 @@ int main(int argc, char** argv) {
         writeError = errno;
     }
     if (writeError != 0 || !std::cout) {
-        // A reader that closed the pipe wants no more: nothing to say. The
-        // Windows C runtime reports that write as EINVAL.
-        if (writeError != EPIPE && !(kWindows && writeError == EINVAL)) {
+        // A reader that closed the pipe wants no more: nothing to say.
+        if (!closedPipe(writeError)) {
             std::cerr << "exploraduplaenc: não foi possível escrever a saída"
                       << (writeError != 0 ? std::string(": ") + std::strerror(writeError) : "")
                       << '\n';

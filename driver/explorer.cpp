@@ -9,12 +9,23 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "listaduplaenc_inspect.h"
 #include "listaduplaenc_trace.h"
 
 namespace explorer {
+
+#ifdef LISTADUPLAENC_TRACE
+bool const kShowsSteps = true;
+#else
+bool const kShowsSteps = false;
+#endif
+
+char const kStepsNeedTheTrace[] =
+    "passos: este explorador foi construído sem o rastreio das operações (com um só comando "
+    "g++); construído com CMake, ele mostra cada link escrito";
 
 char const kStartHint[] =
     "exploraduplaenc: ajuda (ou ?) lista os comandos, ajuda COMANDO explica um, sair termina.\n";
@@ -229,10 +240,11 @@ Entry const kCommands[] = {
      "mostra, ou deixa de mostrar, cada link que as operações escrevem",
      "passos ligados ou passos desligados (sem argumento, troca). Ligados, cada comando "
      "escreve antes da sua resposta uma linha por link escrito, na ordem: passo N: ALVO.LIGACAO: "
-     "ANTES -> DEPOIS, com ALVO lista (o head), cabeca (o nó cabeça), novo (o elemento que "
-     "inserir cria) ou [I] (a posição antes do comando), e ANTES e DEPOIS nulo, cabeca, novo ou "
-     "[J]; com o desenho, cada passo é seguido da sua linha de C++ na biblioteca, e cada "
-     "elemento comparado é listado (compara [0] pela frente, [4] por trás).",
+     "ANTES -> DEPOIS, cada nó pelo seu nome: e1, e2..., novo (o elemento que inserir está "
+     "criando), cabeça (o nó cabeça), nulo, e lista para o head (passo 2: e3.prev: e2 -> e1); "
+     "com o desenho, cada passo é seguido da sua linha de C++ na biblioteca, e cada percurso "
+     "diz de quem é e os elementos que comparou (compara (Busca, pelas duas pontas): e1 pela "
+     "frente, e4 por trás).",
      "passos sim"},
     {"ajuda",
      {"help", "?"},
@@ -348,7 +360,8 @@ std::string unknownCommand(std::string const& word) {
         }
     }
     return "comando desconhecido: '" + typed + "' (" +
-           (best.empty() ? std::string("ajuda lista os comandos") : "você quis dizer " + best + "?") +
+           (best.empty() ? std::string("ajuda lista os comandos")
+                         : "você quis dizer " + best + "?") +
            ")";
 }
 
@@ -366,7 +379,8 @@ std::string helpText() {
     text +=
         "As palavras se separam por espaços; TEXTO é o resto da linha; # começa um\n"
         "comentário. help e ? são ajuda; exit e quit são sair. Cada elemento tem um\n"
-        "nome que fica (e1, e2...): o desenho o mostra, e ligar o aceita.\n";
+        "nome que fica (e1, e2...), com a sua posição de agora ao lado (e3 [1]): o\n"
+        "desenho e os passos os mostram, e ligar aceita os dois.\n";
     return text;
 }
 
@@ -466,7 +480,6 @@ std::string quoted(std::string const& text) {
     return listaduplaenc::quotedText(text);
 }
 
-
 // Sends what is written to std::cout to `buffer` while it lives, and gives
 // std::cout back its own buffer and state however the scope is left.
 class CoutTo {
@@ -532,6 +545,13 @@ std::string svgOf(Picture const& picture) {
 // definition (at the start of the line, a name and its parameters, a brace),
 // without its class; empty when none is found.
 std::string functionAt(int line) {
+    // Found once for each line: the walks of a long session start on a few.
+    static std::unordered_map<int, std::string> found;
+    auto const known = found.find(line);
+    if (known != found.end()) {
+        return known->second;
+    }
+    std::string& name = found[line];
     for (int at = line; at > 0 && line - at < 400; --at) {
         std::string_view const text = listaduplaenc::trace::sourceLine(at);
         if (text.empty() || !(std::isalpha(static_cast<unsigned char>(text[0])) != 0) ||
@@ -550,11 +570,14 @@ std::string functionAt(int line) {
                              text[start - 1] == '_' || text[start - 1] == ':')) {
             --start;
         }
-        std::string name(text.substr(start, open - start));
+        name = std::string(text.substr(start, open - start));
         std::size_t const scope = name.rfind("::");
-        return scope == std::string::npos ? name : name.substr(scope + 2);
+        if (scope != std::string::npos) {
+            name.erase(0, scope + 2);
+        }
+        return name;
     }
-    return std::string();
+    return name;
 }
 #endif
 
@@ -657,8 +680,7 @@ private:
         if (w.link == Link::head && header_ == nullptr) {
             header_ = w.after;  // the header node inserir makes
         }
-        if (w.link != Link::head && w.element != header_ &&
-            session_.held_.count(w.element) == 0) {
+        if (w.link != Link::head && w.element != header_ && session_.held_.count(w.element) == 0) {
             novo_ = w.element;
         }
         char const* const link = w.link == Link::head   ? "head"
@@ -704,15 +726,14 @@ private:
             }
         }
         shown.apartNote = "fora do anel";
-        session_.writes_.push_back(
-            {pendingStep_, pendingCode_, session_.scene(shown, novo_)});
+        session_.writes_.push_back({pendingStep_, pendingCode_, session_.scene(shown, novo_)});
         rendering_ = false;
     }
     // Whose walk a comparison on line `line` starts: the operation, and what
     // the walk is for. remover's own code walks twice: the test of the first
     // element, then the search from both ends.
     std::string walkOf(int line) {
-        std::string const function = functionAt(line);
+        std::string function = functionAt(line);
         bool const byText =
             operation_ == Operation::buscainfo || operation_ == Operation::removerinfo;
         if (function == "findTwoEnded") {
@@ -754,8 +775,8 @@ private:
             if (withCode_) {
                 text_ += comparing_ + "\n";
             }
-            session_.walks_.push_back(
-                {comparing_.substr(comparing_.find_first_not_of(' ')), static_cast<std::size_t>(count_)});
+            session_.walks_.push_back({comparing_.substr(comparing_.find_first_not_of(' ')),
+                                       static_cast<std::size_t>(count_)});
             comparing_.clear();
         }
     }
@@ -1251,6 +1272,9 @@ bool Session::execute(Entry const& entry, std::vector<std::string> const& words,
             return true;
         }
         case Operation::passos:
+            if (!kShowsSteps) {
+                return fail(kStepsNeedTheTrace);
+            }
             options_.steps = words.empty() ? !options_.steps : lowered(words[0]) == "sim";
             out_ << (options_.steps ? "passos ligados" : "passos desligados") << '\n';
             return true;
@@ -1454,10 +1478,9 @@ void Session::draw() {
             // does not reach.
             for (std::size_t at = 0; at < elements.size(); ++at) {
                 if (!seen[at] && changed(elements[at], false)) {
-                    out_ << "  também mudou: " << position(elements[at]) << " "
-                         << elements[at]->key << " " << quoted(elements[at]->info) << ", prev "
-                         << arrow(elements[at], false) << " "
-                         << where(elements[at]->prev) << "\n";
+                    out_ << "  também mudou: " << position(elements[at]) << " " << elements[at]->key
+                         << " " << quoted(elements[at]->info) << ", prev "
+                         << arrow(elements[at], false) << " " << where(elements[at]->prev) << "\n";
                 }
             }
         }

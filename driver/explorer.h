@@ -83,7 +83,7 @@ struct Write {
 // One walk an operation made over the ring, with passos: whose walk it is and
 // the elements it compared, in order, and from which end.
 struct Walk {
-    std::string text;            // "compara (Busca, pelas duas pontas): e1 pela frente, ..."
+    std::string text;             // "compara (Busca, pelas duas pontas): e1 pela frente, ..."
     std::size_t afterWrites = 0;  // how many of the step's writes came before it
 };
 
@@ -111,6 +111,13 @@ struct Step {
 
 // The longest line run, in bytes; a longer one is refused.
 constexpr std::size_t kLongestLine = 4096;
+
+// Whether the explorer was built on the traced library, which reports each
+// link an operation writes: without it (the explorer built by one g++
+// command) the drawings still mark what a command changed, but `passos` is
+// refused with kStepsNeedTheTrace.
+extern bool const kShowsSteps;
+extern char const kStepsNeedTheTrace[];
 
 // The line a terminal session starts with: how to get help and how to leave.
 extern char const kStartHint[];

@@ -159,8 +159,8 @@ TEST(ExplorerTest, AnUnknownCommandNamesTheCommandItIsATypoOf) {
         Session session;
         Written const w = session.run(c.line);
         EXPECT_FALSE(w.ok);
-        EXPECT_EQ(w.err, std::string("exploraduplaenc: linha 1: comando desconhecido: ") + c.ending +
-                             "\n");
+        EXPECT_EQ(w.err, std::string("exploraduplaenc: linha 1: comando desconhecido: ") +
+                             c.ending + "\n");
         EXPECT_TRUE(session.list().head == nullptr);
     }
     EXPECT_EQ(Session().run("ajuda remvoer").err,
@@ -491,7 +491,8 @@ TEST(ExplorerTest, ALongRingKeepsWhatChangedInSight) {
                              run(14, 17, 15) + " ... (3 elementos) ..." + run(21, 30, -1) +
                              " e1 [0]\n";
     std::string const prev = "  prev:" + run(30, 21, -1) + " ... (3 elementos) ..." +
-                             run(17, 14, 16) + " ... (4 elementos) ..." + run(9, 0, -1) + " e32 [30]\n";
+                             run(17, 14, 16) + " ... (4 elementos) ..." + run(9, 0, -1) +
+                             " e32 [30]\n";
     EXPECT_EQ(out, "16\n  cabeça -> e1 [0]\n" + next + prev +
                        "  desligado: e17 16 \"\", next -> e18 [16], prev -> e16 [15]\n");
     EXPECT_TRUE(RingIsSound(drawing.list()));
