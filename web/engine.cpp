@@ -8,7 +8,9 @@
 //   // step.command: the line held one; step.svg: the ring after it (empty
 //   // for a blank line or a comment, or when run without pictures); step.writes:
 //   // with passos and pictures, each link written, {step, code, svg};
-//   // step.finished: after sair. When memory runs
+//   // step.walks: with passos and pictures, each walk over the ring, {text,
+//   // afterWrites} (the compara line the terminal shows, and how many writes
+//   // came before it); step.finished: after sair. When memory runs
 // out outside inserir (which reports it and aborts the engine), the step is
 // {aborted: true, err}.
 //
@@ -133,6 +135,14 @@ private:
             writes.call<void>("push", write);
         }
         result.set("writes", writes);
+        val walks = val::array();
+        for (explorer::Walk const& walk : step.walks) {
+            val shownWalk = val::object();
+            shownWalk.set("text", textOf(walk.text));
+            shownWalk.set("afterWrites", static_cast<double>(walk.afterWrites));
+            walks.call<void>("push", shownWalk);
+        }
+        result.set("walks", walks);
         result.set("finished", session_.finished());
         return result;
     }

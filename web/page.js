@@ -113,7 +113,7 @@
     const refusal = refusedByPage(line);
     if (refusal !== null) {
       return { line: line, ok: false, command: false, out: '', err: refusal, svg: '', writes: [],
-               finished: false, local: true, addressLength: 0 };
+               walks: [], finished: false, local: true, addressLength: 0 };
     }
     let result;
     try {
@@ -134,6 +134,7 @@
       err: result.err,
       svg: drawn ? result.svg : null,        // null: not drawn yet
       writes: drawn ? result.writes : null,
+      walks: drawn ? result.walks : null,
       finished: result.finished,
       local: false,
       addressLength: addressLengthOf(line, result.ok),
@@ -244,6 +245,7 @@
       const result = scratch.run(step.line, 0, true);
       step.svg = result.svg;
       step.writes = result.writes;
+      step.walks = result.walks;
     } finally {
       scratch.delete();
     }
@@ -433,13 +435,26 @@
   }
 
   // The writes of a command run with passos, each with its line of C++ and
-  // the ring just after it; the one stepped to is marked.
+  // the ring just after it, the one stepped to marked; and each walk over
+  // the ring, as the terminal's compara line, in its place among them.
   function showWrites(step, frame) {
     page.writes.textContent = '';
     if (step === null) {
       return;
     }
+    const addWalks = function (afterWrites) {
+      step.walks.forEach(function (walk) {
+        if (walk.afterWrites !== afterWrites) {
+          return;
+        }
+        const item = document.createElement('li');
+        item.className = 'comparacao';
+        putVisible(item, walk.text);
+        page.writes.appendChild(item);
+      });
+    };
     step.writes.forEach(function (write, k) {
+      addWalks(k);
       const item = document.createElement('li');
       item.className = 'escrita' + (k === frame ? ' atual' : '');
       if (k === frame) {
@@ -463,6 +478,7 @@
       page.writes.appendChild(item);
       putDrawing(picture, write.svg);  // once in the page, where it is laid out
     });
+    addWalks(step.writes.length);
   }
 
   // ---- The drawing ------------------------------------------------------------
