@@ -613,6 +613,10 @@ group('on a 360 px phone the box, the last answer and the ring share the screen'
   const explained = await placeOf(page, '#explicacao');
   check(explained[0] >= 0 && explained[0] < height, 'the explanation in view', explained);
   equal(await page.$eval('#comando', (e) => e.value), 'remover ', 'the command put in the box');
+  await page.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
+  const result = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
+  equal(result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`), [],
+        'no violation on the phone either');
   await page.close();
 });
 
