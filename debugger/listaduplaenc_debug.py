@@ -936,9 +936,31 @@ try:
 except ImportError:
     gdb = None
 
-LIMIT = [DEFAULT_LIMIT]
-# The language of the verdicts and pictures: "en" or "pt".
-LANGUAGE = ["en"]
+
+def _settings():
+    """The settings, kept in one place for the whole debugger session: gdb
+    runs this file again each time it loads the library anew (every `run`
+    reloads an auto-loaded or embedded copy), and a copy sourced from
+    ~/.gdbinit comes before those. Each run finds the settings already made."""
+    import types
+
+    kept = sys.modules.get("_listaduplaenc_settings")
+    if kept is None:
+        kept = types.ModuleType("_listaduplaenc_settings")
+        kept.limit = [DEFAULT_LIMIT]
+        # The language of the verdicts and pictures: "en" or "pt".
+        kept.language = ["en"]
+        kept.steps_limit = [DEFAULT_STEPS_LIMIT]
+        kept.registered = set()
+        sys.modules[kept.__name__] = kept
+    return kept
+
+
+DEFAULT_STEPS_LIMIT = 10000
+SETTINGS = _settings()
+LIMIT = SETTINGS.limit
+LANGUAGE = SETTINGS.language
+STEPS_LIMIT = SETTINGS.steps_limit
 
 if gdb is not None:
     import gdb.printing
@@ -1173,7 +1195,7 @@ if gdb is not None:
 
         def __init__(self):
             super().__init__("listaduplaenc-limit", gdb.COMMAND_DATA, gdb.PARAM_UINTEGER)
-            self.value = LIMIT[0]
+            self.value = 0 if LIMIT[0] == UNLIMITED else LIMIT[0]
 
         def get_set_string(self):
             # 0 or "unlimited": no limit but a repeat and the ends.
@@ -1193,7 +1215,7 @@ if gdb is not None:
             super().__init__(
                 "listaduplaenc-language", gdb.COMMAND_DATA, gdb.PARAM_ENUM, list(LANGUAGES)
             )
-            self.value = "english"
+            self.value = [name for name, code in LANGUAGES.items() if code == LANGUAGE[0]][0]
 
         def get_set_string(self):
             LANGUAGE[0] = LANGUAGES[self.value]
