@@ -65,6 +65,13 @@ WORDS = {
         "dot unreadable": "unreadable\\n{address}",
         "limit": "not checked: more than {limit} elements along next"
         " (the limit; raise it with {how})",
+        "dot limit": "not drawn: more than {limit} elements along next"
+        " (the limit; raise it with {how})",
+        "summary broken past limit": "ListaEnc, broken ring"
+        " (more than {limit} elements reached along next)",
+        "taken header": "{expression} is the header node (its prev is null)",
+        "taken element": "{expression} is an element (its prev is not null):"
+        " the ring is walked from it, as element 0",
         "past limit": "a node past the limit at {address}",
         "sound": "sound",
         "summary never filled": "ListaEnc never filled",
@@ -113,6 +120,13 @@ WORDS = {
         "dot unreadable": "ilegível\\n{address}",
         "limit": "não verificado: mais de {limit} elementos seguindo o next"
         " (o limite; aumente-o com {how})",
+        "dot limit": "não desenhado: mais de {limit} elementos seguindo o next"
+        " (o limite; aumente-o com {how})",
+        "summary broken past limit": "ListaEnc, anel quebrado"
+        " (mais de {limit} elementos alcançados seguindo o next)",
+        "taken header": "{expression} é a cabeça (o prev é nulo)",
+        "taken element": "{expression} é um elemento (o prev não é nulo):"
+        " o anel é percorrido a partir dele, como elemento 0",
         "past limit": "um nó depois do limite em {address}",
         "sound": "certo",
         "summary never filled": "ListaEnc nunca preenchida",
@@ -177,20 +191,26 @@ class Ring:
     (next, prev) or None when its memory cannot be read. `header` is
     ListaEnc's header node, or None. `first` is not null and readable."""
 
-    def __init__(self, links, first, header, limit):
+    def __init__(self, links, first, header, limit, truncate=False):
         self._links = links
         self.first = first
         self.header = header
         # The walk along next from the first element, each element once,
-        # until an end or a repeat: the elements "reached".
+        # until an end or a repeat: the elements "reached". Past `limit`
+        # elements, LimitReached, or with `truncate` the walk so far
+        # (`truncated`).
         self.order = []
         self.positions = {}
+        self.truncated = False
         e = first
         while True:
+            if len(self.order) == limit:
+                if not truncate:
+                    raise LimitReached()
+                self.truncated = True
+                break
             self.positions[e] = len(self.order)
             self.order.append(e)
-            if len(self.order) > limit:
-                raise LimitReached()
             e = self.next(e)
             if self.is_end(e) or e in self.positions:
                 break
@@ -365,6 +385,35 @@ class Judgement:
 def verdict_of(ring):
     stop = walk_along_next(ring)
     return Verdict() if stop is None else Judgement(ring).judge(*stop)
+
+
+def verdict_within(ring):
+    """On a ring walked only up to the limit (`truncated`): the verdict when
+    the check along next stops within the walked part and names only links
+    of walked elements, to walked elements or to what is no element; None
+    when only a longer walk could tell."""
+    first = ring.first
+    last = ring.prev(first)
+    stop = None
+    if ring.is_end(last) or ring.next(last) != first:
+        stop = (first, 0)
+    else:
+        e, i = first, 0
+        while stop is None:
+            following = ring.next(e)
+            if ring.is_end(following) or ring.prev(following) != e:
+                stop = (e, i)
+            elif following not in ring.positions:
+                return None
+            else:
+                e, i = following, i + 1
+    verdict = Judgement(ring).judge(*stop)
+    for link in (verdict.link, verdict.partner):
+        if link is not None and (
+            link.element not in ring.positions or link.target.place == OUTSIDE
+        ):
+            return None
+    return verdict
 
 
 class Wording:
@@ -733,10 +782,14 @@ class Reading:
         self.over_limit = False
         if first == 0 or links(first) is None:
             return
-        try:
-            self.ring = Ring(links, first, header, limit)
-        except LimitReached:
+        self.ring = Ring(links, first, header, limit, truncate=True)
+        if self.ring.truncated:
+            # Past the limit the verdict is given only when the fault lies
+            # in the part walked.
             self.over_limit = True
+            verdict = verdict_within(self.ring)
+            if verdict is not None:
+                self.verdict = Wording(words, self.name).text(verdict)
             return
         self.verdict = Wording(words, self.name).text(verdict_of(self.ring))
 
@@ -744,13 +797,7 @@ class Reading:
         """The elements reached along next; past the limit, the first
         `limit` of them."""
         if self.ring is not None:
-            return list(self.ring.order)
-        if self.over_limit:
-            order, e = [], self.first
-            while len(order) < self.limit:
-                order.append(e)
-                e = self.links(e)[0]
-            return order
+            return self.ring.order
         return []
 
     def where(self, e, link, positions):
@@ -822,10 +869,13 @@ class ListLook:
             self.summary = words["summary unreadable"]
         elif first == 0:
             self.verdict, self.summary = words["sound"], words["summary emptied"]
-        elif reading is None or reading.ring is None and not reading.over_limit:
+        elif reading is None or reading.ring is None:
             # The header node's next is the header node, or unreadable.
             self.verdict = list_problem(links, head, key, limit, language)
             self.summary = words.say("summary broken", count=0, s=plural(0, words))
+        elif reading.over_limit and reading.verdict:
+            self.verdict = reading.verdict
+            self.summary = words.say("summary broken past limit", limit=limit)
         elif reading.over_limit:
             self.verdict = words.say("limit", limit=limit, how=how)
             self.summary = words.say("summary limit", limit=limit)
@@ -863,7 +913,7 @@ class RingLook:
         self.links, self.first, self.limit, self.words = links, first, limit, words
         self.reading = Reading(links, first, None, name, limit, words)
         if self.reading.over_limit:
-            self.verdict = words.say("limit", limit=limit, how=how)
+            self.verdict = self.reading.verdict or words.say("limit", limit=limit, how=how)
         else:
             self.verdict = ring_problem(links, first, name, limit, words) or words["sound"]
 
@@ -883,6 +933,14 @@ def local_links_problem(links, address, words):
     pair = links(address)
     if pair is None:
         return words.say("unreadable", address=hex_address(address))
+    following = links(pair[0]) if pair[0] != 0 else None
+    if pair[1] == 0 and (following is None or following[1] != address):
+        # A null prev whose next does not link back: ListaEnc's header node,
+        # whose next is the first element and whose prev is never set.
+        if pair[0] != 0 and following is None:
+            unreadable = words.say("unreadable", address=hex_address(pair[0]))
+            return words.say("local is", link=NEXT, target=unreadable)
+        return ""
     problems = []
     for link, to, index in ((NEXT, pair[0], 1), (PREV, pair[1], 0)):
         if to == 0:
@@ -915,6 +973,46 @@ def parse_anel(argument):
     if len(words) == 1 or len(words) >= 3:
         return words, path
     return None
+
+
+class NodePointerLook:
+    """`anel` on a pointer to a ListaEnc node: the header node (its prev is
+    null: the list it heads) or an element (the ring walked from it), with
+    a first line saying which was taken."""
+
+    def __init__(self, links, address, key, info, how, expression):
+        language = LANGUAGE[0]
+        words = Words(language)
+        pair = links(address) if address != 0 else None
+        self.header = pair is None or pair[1] == 0
+        if self.header:
+            self.look = ListLook(links, address, key, info, LIMIT[0], how, language)
+        else:
+            name = lambda e: key_name(key(e), language)  # noqa: E731
+            self.look = RingLook(links, address, name, LIMIT[0], how, words)
+            self.label = lambda e: list_label(key(e), info(e), language)  # noqa: E731
+        self.taken = words.say("taken header" if self.header else "taken element",
+                               expression=expression)
+
+    def lines(self):
+        return [self.taken] + self.look.lines()
+
+    def dot(self):
+        return self.look.dot() if self.header else self.look.dot(self.label)
+
+
+def node_pointer_look(links, address, key, info, how, expression):
+    return NodePointerLook(links, address, key, info, how, expression)
+
+
+def dot_message(path, dot, how):
+    """What `anel ... dot FILE` says: written, not drawn past the limit, or
+    not written."""
+    words = Words(LANGUAGE[0])
+    if dot is None:
+        return words.say("dot limit", limit=LIMIT[0], how=how)
+    ok = write_file(path, dot)
+    return words.say("dot written" if ok else "dot failed", path=path)
 
 
 def write_file(path, data):
@@ -976,13 +1074,25 @@ if gdb is not None:
     def _gdb_little_endian():
         return "little" in gdb.execute("show endian", to_string=True)
 
-    def _gdb_offset(struct_type, member):
+    def _gdb_member(struct_type, member):
+        """(offset in bytes, type) of a member, also one inherited from a
+        base class, or None."""
         for field in struct_type.fields():
-            if field.name == member:
-                if field.type.strip_typedefs().code != gdb.TYPE_CODE_PTR:
-                    raise gdb.GdbError("%s is not a pointer member of %s" % (member, struct_type))
-                return field.bitpos // 8
-        raise gdb.GdbError("%s has no member %s" % (struct_type, member))
+            if field.is_base_class:
+                found = _gdb_member(field.type.strip_typedefs(), member)
+                if found is not None and hasattr(field, "bitpos"):
+                    return (field.bitpos // 8 + found[0], found[1])
+            elif field.name == member:
+                return (field.bitpos // 8, field.type)
+        return None
+
+    def _gdb_offset(struct_type, member):
+        found = _gdb_member(struct_type, member)
+        if found is None:
+            raise gdb.GdbError("%s has no member %s" % (struct_type, member))
+        if found[1].strip_typedefs().code != gdb.TYPE_CODE_PTR:
+            raise gdb.GdbError("%s is not a pointer member of %s" % (member, struct_type))
+        return found[0]
 
     def _gdb_memory(struct_type, next_member, prev_member):
         return Memory(
@@ -1045,7 +1155,7 @@ if gdb is not None:
 
     def _gdb_fields(struct_type, fields):
         for field in fields:
-            if not any(f.name == field for f in struct_type.fields()):
+            if _gdb_member(struct_type, field) is None:
                 raise gdb.GdbError("%s has no member %s" % (struct_type, field))
 
         def pairs(address):
@@ -1061,17 +1171,17 @@ if gdb is not None:
         return name, label
 
     def _gdb_list_head(value):
-        """The header node's address from a ListaEnc (or a pointer to one),
-        or from a node pointer taken as its head."""
+        """(address, True) from a node pointer, (the header node's address,
+        False) from a ListaEnc (or a pointer or reference to one)."""
         kind = value.type.strip_typedefs()
         while kind.code in (gdb.TYPE_CODE_PTR, gdb.TYPE_CODE_REF, gdb.TYPE_CODE_RVALUE_REF):
             target = kind.target().strip_typedefs()
-            if target.tag == "listaduplaenc::node":
-                return int(value)
+            if kind.code == gdb.TYPE_CODE_PTR and target.tag == "listaduplaenc::node":
+                return int(value), True
             value = value.referenced_value()
             kind = value.type.strip_typedefs()
         if kind.tag == "listaduplaenc::ListaEnc":
-            return int(value["head"])
+            return int(value["head"]), False
         raise gdb.GdbError("anel LIST: %s is neither a ListaEnc nor a node pointer" % value.type)
 
     GDB_HOW = "set listaduplaenc-limit N"
@@ -1117,14 +1227,15 @@ if gdb is not None:
             return None
 
     class TextPrinter:
+        """A text between quotes, written out whole: as a plain string gdb
+        would cut it at `print elements` and fold repeated characters of an
+        address into `'f' <repeats 15 times>`."""
+
         def __init__(self, text):
             self.text = text
 
         def to_string(self):
-            return self.text
-
-        def display_hint(self):
-            return "string"
+            return c_quoted(self.text.encode("utf-8")).decode("utf-8")
 
     class ListPrinter:
         """listaduplaenc::ListaEnc: the summary, then the child [ring] with
@@ -1258,17 +1369,27 @@ if gdb is not None:
             for line in lines:
                 gdb.write(line + "\n")
             if path is not None:
-                ok = dot is not None and write_file(path, dot)
-                said = Words(LANGUAGE[0]).say("dot written" if ok else "dot failed", path=path)
-                gdb.write(said + "\n")
+                gdb.write(dot_message(path, dot, GDB_HOW) + "\n")
 
     def _gdb_anel_list(expression, draw):
-        look = _gdb_list_look(_gdb_list_head(gdb.parse_and_eval(expression)))
+        head, node_pointer = _gdb_list_head(gdb.parse_and_eval(expression))
+        if not node_pointer:
+            look = _gdb_list_look(head)
+            return look.lines(), look.dot() if draw else None
+        memory = _gdb_memory(_gdb_node_type(), "next", "prev")
+        look = node_pointer_look(memory.links, head, _gdb_key, _gdb_info, GDB_HOW, expression)
         return look.lines(), look.dot() if draw else None
 
     def _gdb_anel_ring(expression, next_member, prev_member, fields, draw):
         value = gdb.parse_and_eval(expression)
         kind = value.type.strip_typedefs()
+        if kind.code in (gdb.TYPE_CODE_REF, gdb.TYPE_CODE_RVALUE_REF):
+            value = value.referenced_value()
+            kind = value.type.strip_typedefs()
+        if kind.code == gdb.TYPE_CODE_ARRAY:
+            # An array of nodes: its first element starts the ring.
+            value = value[kind.range()[0]]
+            kind = value.type.strip_typedefs()
         if kind.code != gdb.TYPE_CODE_PTR:
             value = value.address
             if value is None:
@@ -1311,15 +1432,12 @@ def _lldb_memory(target, struct_type, next_member, prev_member):
         return bytes(data) if error.Success() and data is not None else None
 
     def offset(member):
-        for i in range(struct_type.GetNumberOfFields()):
-            field = struct_type.GetFieldAtIndex(i)
-            if field.GetName() == member:
-                if not field.GetType().GetCanonicalType().IsPointerType():
-                    raise ValueError(
-                        "%s is not a pointer member of %s" % (member, struct_type.GetName())
-                    )
-                return field.GetOffsetInBytes()
-        raise ValueError("%s has no member %s" % (struct_type.GetName(), member))
+        found = _lldb_member(struct_type, member)
+        if found is None:
+            raise ValueError("%s has no member %s" % (struct_type.GetName(), member))
+        if not found[1].GetCanonicalType().IsPointerType():
+            raise ValueError("%s is not a pointer member of %s" % (member, struct_type.GetName()))
+        return found[0]
 
     return Memory(
         read,
@@ -1328,6 +1446,21 @@ def _lldb_memory(target, struct_type, next_member, prev_member):
         offset(next_member),
         offset(prev_member),
     )
+
+
+def _lldb_member(struct_type, member):
+    """(offset in bytes, type) of a member, also one inherited from a base
+    class, or None."""
+    for i in range(struct_type.GetNumberOfFields()):
+        field = struct_type.GetFieldAtIndex(i)
+        if field.GetName() == member:
+            return (field.GetOffsetInBytes(), field.GetType())
+    for i in range(struct_type.GetNumberOfDirectBaseClasses()):
+        base = struct_type.GetDirectBaseClassAtIndex(i)
+        found = _lldb_member(base.GetType().GetCanonicalType(), member)
+        if found is not None:
+            return (base.GetOffsetInBytes() + found[0], found[1])
+    return None
 
 
 def _lldb_at(target, address, struct_type):
@@ -1528,7 +1661,7 @@ def lldb_anel(debugger, command, result, internal_dict):
     try:
         value = _lldb_evaluate(frame, words[0])
         if len(words) == 1:
-            lines, dot = _lldb_anel_list(target, value, path is not None)
+            lines, dot = _lldb_anel_list(target, value, path is not None, words[0])
         else:
             lines, dot = _lldb_anel_ring(
                 target, value, words[1], words[2], words[3:], path is not None
@@ -1539,13 +1672,11 @@ def lldb_anel(debugger, command, result, internal_dict):
     for line in lines:
         result.AppendMessage(line)
     if path is not None:
-        ok = dot is not None and write_file(path, dot)
-        said = Words(LANGUAGE[0]).say("dot written" if ok else "dot failed", path=path)
-        result.AppendMessage(said)
+        result.AppendMessage(dot_message(path, dot, LLDB_HOW))
     del lldb
 
 
-def _lldb_anel_list(target, value, draw):
+def _lldb_anel_list(target, value, draw, expression=None):
     kind = value.GetType().GetCanonicalType()
     while kind.IsPointerType() or kind.IsReferenceType():
         pointee = kind.GetPointeeType() if kind.IsPointerType() else kind.GetDereferencedType()
@@ -1554,7 +1685,14 @@ def _lldb_anel_list(target, value, draw):
         value = value.Dereference()
         kind = value.GetType().GetCanonicalType()
     if kind.IsPointerType():
-        read = _LldbList(target, value.GetValueAsUnsigned())
+        node_type = _lldb_node_type(target)
+        memory = _lldb_memory(target, node_type, "next", "prev")
+        reader = _LldbList(target, 0)
+        look = node_pointer_look(
+            memory.links, value.GetValueAsUnsigned(), reader.key, reader.info, LLDB_HOW,
+            value.GetName() if expression is None else expression,
+        )
+        return look.lines(), look.dot() if draw else None
     elif kind.GetName() == "listaduplaenc::ListaEnc":
         read = _LldbList.of(value)
     else:
@@ -1564,18 +1702,22 @@ def _lldb_anel_list(target, value, draw):
 
 def _lldb_anel_ring(target, value, next_member, prev_member, fields, draw):
     kind = value.GetType().GetCanonicalType()
+    if kind.IsReferenceType():
+        value = value.Dereference()
+        kind = value.GetType().GetCanonicalType()
     if kind.IsPointerType():
         struct_type = kind.GetPointeeType().GetCanonicalType()
         first = value.GetValueAsUnsigned()
+    elif kind.IsArrayType():
+        # An array of nodes: its first element starts the ring.
+        struct_type = kind.GetArrayElementType().GetCanonicalType()
+        first = value.GetLoadAddress()
     else:
         struct_type = kind
         first = value.GetLoadAddress()
     memory = _lldb_memory(target, struct_type, next_member, prev_member)
-    members = [
-        struct_type.GetFieldAtIndex(i).GetName() for i in range(struct_type.GetNumberOfFields())
-    ]
     for field in fields:
-        if field not in members:
+        if _lldb_member(struct_type, field) is None:
             raise ValueError("%s has no member %s" % (struct_type.GetName(), field))
 
     def pairs(address):
