@@ -739,7 +739,11 @@ def ring_dot(links, first, label=None, limit=None, words=None):
 
 class Memory:
     """The links of a node type read from memory: `read(address, size)` gives
-    bytes or None; `next_offset` and `prev_offset` are the members' offsets."""
+    bytes or None; `next_offset` and `prev_offset` are the members' offsets.
+    Memory is read a block at a time (nodes allocated one after another lie
+    side by side), and each block once: one Memory is one look at memory."""
+
+    BLOCK = 4096
 
     def __init__(self, read, pointer_size, little_endian, next_offset, prev_offset):
         self._read = read
@@ -749,13 +753,26 @@ class Memory:
         self._next = next_offset - self._low
         self._prev = prev_offset - self._low
         self._cache = {}
+        self._blocks = {}
+
+    def _bytes(self, start, size):
+        block = start - start % self.BLOCK
+        if start + size <= block + self.BLOCK:
+            data = self._blocks.get(block, b"")
+            if data == b"":
+                # Read once; a block not readable as a whole is read a node
+                # at a time (None).
+                data = self._blocks[block] = self._read(block, self.BLOCK)
+            if data is not None and len(data) == self.BLOCK:
+                return data[start - block : start - block + size]
+        return self._read(start, size)
 
     def links(self, address):
         if address in self._cache:
             return self._cache[address]
         result = None
-        if address != 0:
-            data = self._read(address + self._low, self._span)
+        if 0 < address and address + self._low + self._span < 1 << 64:
+            data = self._bytes(address + self._low, self._span)
             if data is not None and len(data) == self._span:
                 result = (
                     struct.unpack_from(self._format, data, self._next)[0],
@@ -1574,13 +1591,22 @@ class LldbListChildren:
     def __init__(self, value, internal_dict):
         self.value = value
         self.list = None
+        self.settings = None
 
     def update(self):
         self.list = _LldbList.of(self.value)
+        self.settings = (LANGUAGE[0], LIMIT[0])
         return False
 
+    def current(self):
+        # lldb asks again only once the program's memory changes: a new
+        # language or limit is seen here.
+        if self.settings != (LANGUAGE[0], LIMIT[0]):
+            self.update()
+        return self.list
+
     def num_children(self):
-        return 1 + len(self.list.look.elements())
+        return 1 + len(self.current().look.elements())
 
     def get_child_index(self, name):
         if name == "[ring]":
@@ -1592,8 +1618,8 @@ class LldbListChildren:
 
     def get_child_at_index(self, index):
         if index == 0:
-            return _lldb_text_value(self.value, "[ring]", self.list.look.verdict)
-        elements = self.list.look.elements()
+            return _lldb_text_value(self.value, "[ring]", self.current().look.verdict)
+        elements = self.current().look.elements()
         if not 0 < index <= len(elements):
             return None
         return self.value.CreateValueFromAddress(
@@ -1610,8 +1636,15 @@ class LldbNodeChildren:
     def __init__(self, value, internal_dict):
         self.value = value
         self.problem = ""
+        self.language = None
+
+    def current(self):
+        if self.language != LANGUAGE[0]:
+            self.update()
+        return self.problem
 
     def update(self):
+        self.language = LANGUAGE[0]
         real = self.value.GetNonSyntheticValue()
         target = real.GetTarget()
         self.problem = ""
@@ -1622,7 +1655,7 @@ class LldbNodeChildren:
         return False
 
     def num_children(self):
-        return 4 + (1 if self.problem else 0)
+        return 4 + (1 if self.current() else 0)
 
     def get_child_index(self, name):
         names = ["key", "info", "next", "prev", "[links]"]
@@ -1632,7 +1665,7 @@ class LldbNodeChildren:
         names = ["key", "info", "next", "prev"]
         if index < 4:
             return self.value.GetNonSyntheticValue().GetChildMemberWithName(names[index])
-        if index == 4 and self.problem:
+        if index == 4 and self.current():
             return _lldb_text_value(self.value, "[links]", self.problem)
         return None
 
