@@ -1774,6 +1774,8 @@ def lldb_limit(debugger, command, result, internal_dict):
             return
     shown = "unlimited" if LIMIT[0] == UNLIMITED else LIMIT[0]
     result.AppendMessage("listaduplaenc-limit %s" % shown)
+    if words:
+        _lldb_add_children(debugger)
 
 
 def lldb_language(debugger, command, result, internal_dict):
@@ -1785,6 +1787,19 @@ def lldb_language(debugger, command, result, internal_dict):
         LANGUAGE[0] = LANGUAGES[words[0]]
     shown = [name for name, code in LANGUAGES.items() if code == LANGUAGE[0]][0]
     result.AppendMessage("listaduplaenc-language %s" % shown)
+    if words:
+        _lldb_add_children(debugger)
+
+
+def _lldb_add_children(debugger):
+    """The children's providers, added anew: lldb keeps the children a value
+    showed until the program's memory changes, or its provider does, and a
+    new language or limit must show at once."""
+    for line in (
+        'type synthetic add -w listaduplaenc -l %s.LldbListChildren -x "^listaduplaenc::ListaEnc$"',
+        'type synthetic add -w listaduplaenc -l %s.LldbNodeChildren -x "^listaduplaenc::node$"',
+    ):
+        debugger.HandleCommand(line % __name__)
 
 
 def __lldb_init_module(debugger, internal_dict):
@@ -1792,11 +1807,10 @@ def __lldb_init_module(debugger, internal_dict):
     for line in (
         "type summary add -e -w listaduplaenc -F %s.lldb_list_summary"
         ' -x "^listaduplaenc::ListaEnc$"',
-        'type synthetic add -w listaduplaenc -l %s.LldbListChildren -x "^listaduplaenc::ListaEnc$"',
-        'type synthetic add -w listaduplaenc -l %s.LldbNodeChildren -x "^listaduplaenc::node$"',
         "command script add -o -f %s.lldb_anel anel",
         "command script add -o -f %s.lldb_limit listaduplaenc-limit",
         "command script add -o -f %s.lldb_language listaduplaenc-language",
         "type category enable listaduplaenc",
     ):
         debugger.HandleCommand(line % module if "%s" in line else line)
+    _lldb_add_children(debugger)
