@@ -20,6 +20,7 @@
 # only a debugger meets, a link to memory that cannot be read, has words of
 # its own in the same table.
 
+import re
 import shlex
 import struct
 import sys
@@ -90,6 +91,37 @@ WORDS = {
         "dot written": "DOT written to {path}",
         "dot failed": "cannot write {path}",
         "usage": "usage: anel LIST [dot FILE]  |  anel FIRST NEXT PREV [FIELD...] [dot FILE]",
+        # passos, and verdicts with each node under the name passos gives it
+        "named subject": "{label}: {link} is ",
+        "named leads back": "{subject}{how}, so the walk along {next} never comes back to {first}",
+        "named but": "{subject}{target}, but {partner} {other} is {back}",
+        "named not last": "{subject}{target}, not the last element, {last},"
+        " whose {next} is {first}",
+        "itself named": "{target} itself",
+        "node at": "the node at {address}",
+        "freed": "freed memory (released at line {line})",
+        "steps usage": "usage: passos LIST [until LINE]  |"
+        "  passos FIRST NEXT PREV [FIELD...] [until LINE]",
+        "steps start": "passos: {function} from line {line}; ring: {verdict}",
+        "steps line": "line {line}: {source}",
+        "steps write": "  {node}.{link}: {before} -> {after}",
+        "steps verdict": "  ring: {verdict}",
+        "steps released": "  {node} released",
+        "steps use after free": "  use of freed memory: {expression} points at {node},"
+        " released at line {line}",
+        "steps stop use": "passos: stopped before line {line}, which uses freed memory",
+        "steps returned": "passos: the function returned after {count} line{s}",
+        "steps until": "passos: stopped before line {line}, as asked",
+        "steps limit": "passos: stopped after {count} lines (the limit;"
+        " raise it with set listaduplaenc-passos-limite N)",
+        "steps signal": "passos: stopped: the program received {signal}",
+        "steps breakpoint": "passos: stopped at breakpoint {number}",
+        "steps exited": "passos: the program exited",
+        "steps written": "  {node}.{link} was last written at line {line}",
+        "steps not written": "  {node}.{link} was not written by any line",
+        "steps not mirrored": "  {node}.{link} was not written by any line: line {line} made"
+        " {other}.{other_link} point at it, and its {link} should point back",
+        "steps no writes": "passos: no line wrote a link",
     },
     "pt": {
         "element": "elemento {position}{name}",
@@ -147,6 +179,36 @@ WORDS = {
         "dot failed": "não foi possível escrever {path}",
         "usage": "uso: anel LISTA [dot ARQUIVO]"
         "  |  anel PRIMEIRO PROX ANT [CAMPO...] [dot ARQUIVO]",
+        "named subject": "{label}: o {link} é ",
+        "named leads back": "{subject}{how}, então, seguindo o {next}, nunca se volta {first}",
+        "named but": "{subject}{target}, mas o {other} {partner} é {back}",
+        "named not last": "{subject}{target}, não o último elemento, {last},"
+        " cujo {next} é {first}",
+        "itself named": "o próprio {target}",
+        "node at": "nó em {address}",
+        "freed": "memória liberada (na linha {line})",
+        "steps usage": "uso: passos LISTA [até LINHA]  |"
+        "  passos PRIMEIRO PROX ANT [CAMPO...] [até LINHA]",
+        "steps start": "passos: {function} a partir da linha {line}; anel: {verdict}",
+        "steps line": "linha {line}: {source}",
+        "steps write": "  {node}.{link}: {before} -> {after}",
+        "steps verdict": "  anel: {verdict}",
+        "steps released": "  {node} liberado",
+        "steps use after free": "  uso de memória liberada: {expression} aponta para {node},"
+        " liberado na linha {line}",
+        "steps stop use": "passos: parado antes da linha {line}, que usa memória liberada",
+        "steps returned": "passos: a função retornou após {count} linha{s}",
+        "steps until": "passos: parado antes da linha {line}, como pedido",
+        "steps limit": "passos: parado após {count} linhas (o limite;"
+        " aumente-o com set listaduplaenc-passos-limite N)",
+        "steps signal": "passos: parado: o programa recebeu {signal}",
+        "steps breakpoint": "passos: parado no ponto de parada {number}",
+        "steps exited": "passos: o programa terminou",
+        "steps written": "  {node}.{link} foi escrito por último na linha {line}",
+        "steps not written": "  {node}.{link} não foi escrito por nenhuma linha",
+        "steps not mirrored": "  {node}.{link} não foi escrito por nenhuma linha: a linha {line}"
+        " fez {other}.{other_link} apontar para ele, e o {link} dele devia apontar de volta",
+        "steps no writes": "passos: nenhuma linha escreveu um link",
     },
 }
 
@@ -1041,6 +1103,199 @@ def write_file(path, data):
         return False
 
 
+# ---- Named nodes: a verdict with each node under a name of its own -----------
+
+
+class Label:
+    """How a node is named in a sentence: `plain` ("element 2 (valor 30)"),
+    as a link's target (Portuguese: "o elemento 2 ..."), as the owner of a
+    link (English: "element 2 ...'s", Portuguese: "do elemento 2 ...") and as
+    where a walk comes back to (Portuguese: "ao elemento 2 ...")."""
+
+    def __init__(self, language, plain, feminine=False, suffix=None):
+        self.language, self.base, self.feminine = language, plain, feminine
+        # What follows the name, read when the name is used: a member's
+        # value may change between two lines.
+        self.suffix = suffix or (lambda: "")
+
+    @property
+    def plain(self):
+        return self.base + self.suffix()
+
+    @property
+    def target(self):
+        if self.language != "pt":
+            return self.plain
+        return "%s %s" % ("a" if self.feminine else "o", self.plain)
+
+    @property
+    def of(self):
+        if self.language != "pt":
+            return self.plain + "'s"
+        return "%s %s" % ("da" if self.feminine else "do", self.plain)
+
+    @property
+    def to(self):
+        if self.language != "pt":
+            return self.plain
+        return "%s %s" % ("à" if self.feminine else "ao", self.plain)
+
+
+class NamedWording(Wording):
+    """A verdict in words, each node named by `label(node)` (a Label, or None
+    for a node without a name of its own) rather than by its position in
+    the walk; `freed(node)` gives the line that released a node, or None."""
+
+    def __init__(self, words, name, label, freed, language):
+        super().__init__(words, name)
+        self.label, self.freed, self.language = label, freed, language
+
+    def node(self, node):
+        found = self.label(node)
+        if found is None:
+            found = Label(self.language, self.words.say("node at", address=hex_address(node)))
+        return found
+
+    def where(self, target):
+        if target.place == ELEMENT:
+            return self.node(target.node).target
+        if target.place == UNREADABLE and self.freed(target.node) is not None:
+            return self.words.say("freed", line=self.freed(target.node))
+        if target.place == OUTSIDE and self.label(target.node) is not None:
+            return self.label(target.node).target
+        return super().where(target)
+
+    def subject(self, link):
+        return self.words.say(
+            "named subject", label=self.node(link.element).plain, link=self.words.link(link.link)
+        )
+
+    def text(self, verdict):
+        words = self.words
+        link, partner = verdict.link, verdict.partner
+        if verdict.fault in (None, HEADER_ITSELF, ENDS_AT):
+            return super().text(verdict)
+        subject = self.subject(link)
+        first = self.node(self.first).to if self.first else ""
+        if verdict.fault == LEADS_BACK:
+            target = link.target
+            how = self.where(target)
+            if target.position == link.position:
+                how = words.say("itself named", target=self.node(target.node).plain)
+            else:
+                how = words.say("earlier", target=how)
+            return words.say("named leads back", subject=subject, how=how, first=first)
+        if verdict.fault == DISAGREES:
+            other = words.link(partner.link)
+            back = self.where(partner.target)
+            if not verdict.partner_in_ring:
+                return super().text(verdict)
+            return words.say(
+                "named but", subject=subject, target=self.where(link.target), other=other,
+                partner=self.node(partner.element).of, back=back,
+            )
+        return words.say(
+            "named not last", subject=subject, target=self.where(link.target),
+            last=self.node(partner.element).target, first=self.node(self.first).target,
+        )
+
+
+def named_verdict(links, first, header, label, freed, limit, words, language):
+    """The verdict on a ring (or, with `header`, a ListaEnc's) with the nodes
+    under their names: "" when sound."""
+    if header is not None:
+        header_links = links(header)
+        if header_links is None:
+            return words.say("head unreadable", address=hex_address(header))
+        first = header_links[0]
+        if first == header:
+            return words.say("header itself")
+        if first != 0 and links(first) is None:
+            if freed(first) is not None:
+                return words.say("header next unreadable", address=words.say(
+                    "freed", line=freed(first)))
+            return words.say("header next unreadable", address=hex_address(first))
+    if first == 0:
+        return ""
+    if links(first) is None:
+        if freed(first) is not None:
+            return words.say("first unreadable", address=words.say("freed", line=freed(first)))
+        return words.say("first unreadable", address=hex_address(first))
+    ring = Ring(links, first, header, limit, truncate=True)
+    verdict = verdict_within(ring) if ring.truncated else verdict_of(ring)
+    if verdict is None:
+        return words.say("limit", limit=limit, how="set listaduplaenc-limit N")
+    wording = NamedWording(words, lambda e: "", label, freed, language)
+    wording.first = first
+    return wording.text(verdict)
+
+
+# ---- passos: a function followed line by line --------------------------------
+
+# A chain of members read through pointers, as a line of C or C++ writes it:
+# p->ant->prox, lista.head->next.
+CHAIN = re.compile(r"\b([A-Za-z_]\w*)((?:\s*(?:->|\.)\s*[A-Za-z_]\w*)+)")
+STEP = re.compile(r"(->|\.)\s*([A-Za-z_]\w*)")
+
+
+def chains(source):
+    """The member chains of a line of source, outside strings and comments:
+    (first name, [(operator, member), ...])."""
+    code = re.sub(r'"(?:[^"\\]|\\.)*"|\'(?:[^\'\\]|\\.)*\'', '""', source)
+    code = code.split("//")[0]
+    found = []
+    for match in CHAIN.finditer(code):
+        steps = STEP.findall(match.group(2))
+        if any(op == "->" for op, _ in steps):
+            found.append((match.group(1), steps))
+    return found
+
+
+class Steps:
+    """What passos keeps between two lines: every node seen and its links,
+    the name of each, the line that last wrote each link, the nodes
+    released and where, and the verdict."""
+
+    def __init__(self, language):
+        self.language = language
+        self.words = None
+        self.links = {}        # node -> (next, prev) as last read
+        self.labels = {}       # node -> Label
+        self.written = {}      # (node, link) -> line
+        self.freed = {}        # node -> line
+        self.verdict = None
+        self.wrote = False
+
+    def label(self, node):
+        return self.labels.get(node)
+
+    def line_freed(self, node):
+        return self.freed.get(node)
+
+    def name_of(self, node, words):
+        """A node as a write names it: its label, null, the header node,
+        freed memory or its address."""
+        if node == 0:
+            return words["null"]
+        if node in self.freed:
+            return words.say("freed", line=self.freed[node])
+        found = self.labels.get(node)
+        return found.plain if found is not None else hex_address(node)
+
+    def changes(self, now, words, names):
+        """The writes between the last reading and `now` (node -> links), as
+        lines; `names` are the link names (next, prev) as the ring's own."""
+        out = []
+        for node, pair in now.items():
+            before = self.links.get(node)
+            if before is None or node in self.freed:
+                continue
+            for index, link in ((0, NEXT), (1, PREV)):
+                if before[index] != pair[index]:
+                    out.append((node, link, before[index], pair[index]))
+        return out
+
+
 # ---- gdb ----------------------------------------------------------------------
 
 try:
@@ -1419,12 +1674,511 @@ if gdb is not None:
         look = RingLook(memory.links, int(value), name, LIMIT[0], GDB_HOW, words)
         return look.lines(), look.dot(label) if draw else None
 
+
+    # ---- passos ----
+
+    def _gdb_pointer_to(value, struct_type):
+        """The address a pointer (or a reference to one) to `struct_type`
+        holds, or None."""
+        kind = value.type.strip_typedefs()
+        if kind.code in (gdb.TYPE_CODE_REF, gdb.TYPE_CODE_RVALUE_REF):
+            value = value.referenced_value()
+            kind = value.type.strip_typedefs()
+        if kind.code != gdb.TYPE_CODE_PTR:
+            return None
+        target = kind.target().strip_typedefs()
+        if target.code != gdb.TYPE_CODE_STRUCT or target.tag != struct_type.tag:
+            return None
+        return int(value)
+
+    def _gdb_argument_address():
+        """The first argument of the function just entered (free, operator
+        delete), from the register or stack slot of the calling convention."""
+        arch = gdb.selected_frame().architecture().name()
+        registers = {"i386:x86-64": "$rdi", "aarch64": "$x0", "arm": "$r0", "riscv": "$a0",
+                     "riscv:rv64": "$a0", "powerpc:common64": "$r3", "s390:64-bit": "$r2"}
+        try:
+            if arch in registers:
+                return int(gdb.parse_and_eval(registers[arch])) & ((1 << 64) - 1)
+            if arch.startswith("i386"):
+                return int(gdb.parse_and_eval("*(unsigned int *) ($esp + 4)"))
+        except gdb.error:
+            return None
+        return None
+
+    class _ReleaseBreakpoint(gdb.Breakpoint):
+        """At operator delete and free: notes the release of a watched node
+        and lets the program go on."""
+
+        def __init__(self, spec, on_release):
+            super().__init__(spec, internal=True)
+            self.silent = True
+            self.on_release = on_release
+
+        def stop(self):
+            address = _gdb_argument_address()
+            if address:
+                self.on_release(address)
+            return False
+
+    class _GdbSteps:
+        """passos in gdb: the ring named by `spec`, read after each line."""
+
+        def __init__(self, spec):
+            self.words = Words(LANGUAGE[0])
+            self.language = LANGUAGE[0]
+            self.list_spec = len(spec) == 1
+            self.expression = spec[0]
+            value = gdb.parse_and_eval(self.expression)
+            if self.list_spec:
+                self.struct_type = _gdb_node_type()
+                self.next_member, self.prev_member = "next", "prev"
+                self.name = lambda e: key_name(_gdb_key(e), self.language)  # noqa: E731
+                _gdb_list_head(value)  # says so when it is neither
+            else:
+                self.next_member, self.prev_member = spec[1], spec[2]
+                kind = value.type.strip_typedefs()
+                if kind.code in (gdb.TYPE_CODE_REF, gdb.TYPE_CODE_RVALUE_REF):
+                    kind = kind.target().strip_typedefs()
+                if kind.code == gdb.TYPE_CODE_ARRAY:
+                    kind = kind.target().strip_typedefs()
+                elif kind.code == gdb.TYPE_CODE_PTR:
+                    kind = kind.target().strip_typedefs()
+                self.struct_type = kind
+                fields = spec[3:]
+                namer = _gdb_fields(kind, fields)[0] if fields else None
+                self.name = namer
+            self.words = Words(LANGUAGE[0], self.next_member, self.prev_member)
+            self.offsets = (_gdb_offset(self.struct_type, self.next_member),
+                            _gdb_offset(self.struct_type, self.prev_member))
+            self.state = Steps(self.language)
+
+        def memory(self):
+            return _gdb_memory(self.struct_type, self.next_member, self.prev_member)
+
+        def root(self):
+            """(first element, header node or None), or None when the
+            expression cannot be read here."""
+            try:
+                value = gdb.parse_and_eval(self.expression)
+                if self.list_spec:
+                    address, node_pointer = _gdb_list_head(value)
+                    if node_pointer:
+                        pair = self.memory().links(address)
+                        if pair is not None and pair[1] != 0:
+                            return address, None
+                    return 0, address
+                kind = value.type.strip_typedefs()
+                if kind.code in (gdb.TYPE_CODE_REF, gdb.TYPE_CODE_RVALUE_REF):
+                    value = value.referenced_value()
+                    kind = value.type.strip_typedefs()
+                if kind.code == gdb.TYPE_CODE_ARRAY:
+                    return int(value[kind.range()[0]].address), None
+                if kind.code == gdb.TYPE_CODE_PTR:
+                    return int(value), None
+                return int(value.address), None
+            except (gdb.error, TypeError):
+                return None
+
+        def pointers(self, frame):
+            """(name, address) of each pointer to a node in the frame's
+            variables and arguments."""
+            found = []
+            try:
+                block = frame.block()
+            except RuntimeError:
+                return found
+            seen = set()
+            while block is not None:
+                for symbol in block:
+                    if not (symbol.is_variable or symbol.is_argument) or symbol.name in seen:
+                        continue
+                    seen.add(symbol.name)
+                    try:
+                        address = _gdb_pointer_to(symbol.value(frame), self.struct_type)
+                    except (gdb.error, TypeError, RuntimeError):
+                        continue
+                    if address:
+                        found.append((symbol.name, address))
+                if block.function is not None:
+                    break
+                block = block.superblock
+            return found
+
+        def label_for(self, node, position=None, header=False, local=None):
+            words = self.words
+            if header:
+                # "the header node", "a cabeça": the Portuguese article
+                # comes with the way the name is used.
+                plain = words["header"].split(" ", 1)[1] if self.language == "pt" else words["header"]
+                return Label(self.language, plain, self.language == "pt")
+            def suffix():
+                try:
+                    return in_parentheses(self.name)(node) if self.name else ""
+                except (gdb.error, RuntimeError):
+                    return ""
+
+            if position is not None:
+                base = words.say("element", position=position, name="")
+            elif local is not None:
+                base = local
+            else:
+                base = words.say("node at", address=hex_address(node))
+            return Label(self.language, base, suffix=suffix)
+
+        def read(self, frame, first_time=False):
+            """Reads every node seen, and those now reached: returns node ->
+            links, and (first, header)."""
+            state = self.state
+            memory = self.memory()
+
+            def links(address):
+                return None if address in state.freed else memory.links(address)
+
+            root = self.root()
+            if root is None:
+                root = getattr(self, "last_root", (0, None))
+            self.last_root = root
+            first, header = root
+            if header is not None:
+                pair = links(header)
+                first = pair[0] if pair is not None else 0
+                if header not in state.labels:
+                    state.labels[header] = self.label_for(header, header=True)
+            reached = []
+            if first and links(first) is not None:
+                ring = Ring(links, first, header, LIMIT[0], truncate=True)
+                reached = ring.order
+                if first_time:
+                    for i, e in enumerate(reached):
+                        state.labels.setdefault(e, self.label_for(e, position=i))
+                # Along prev too: a node the next links no longer reach.
+                e, count = links(first)[1], 0
+                while e and e not in ring.positions and links(e) is not None and count < LIMIT[0]:
+                    reached.append(e)
+                    e, count = links(e)[1], count + 1
+            locals_ = self.pointers(frame)
+            now = {}
+            for node in list(state.links) + reached + [a for _, a in locals_] + (
+                [header] if header else []
+            ):
+                if node in now or node in state.freed:
+                    continue
+                pair = links(node)
+                if pair is None:
+                    continue
+                now[node] = pair
+                if node not in state.labels:
+                    local = next((n for n, a in locals_ if a == node), None)
+                    state.labels[node] = self.label_for(node, local=local)
+            return now, first, header, links, locals_
+
+        def verdict(self, first, header, links):
+            state = self.state
+            text = named_verdict(links, first, header, state.label, state.line_freed,
+                                 LIMIT[0], self.words, self.language)
+            return text or self.words["sound"]
+
+    def _gdb_quiet(on):
+        """Sets whether gdb notes where the program stopped; what it was."""
+        try:
+            was = gdb.parameter("suppress-cli-notifications")
+            gdb.execute("set suppress-cli-notifications %s" % ("on" if on else "off"))
+            return was
+        except gdb.error:
+            return False
+
+    def _gdb_source_line(frame):
+        sal = frame.find_sal()
+        if sal.symtab is None:
+            return 0, ""
+        line = sal.line
+        try:
+            with open(sal.symtab.fullname(), encoding="utf-8", errors="replace") as f:
+                for number, text in enumerate(f, 1):
+                    if number == line:
+                        return line, text.strip()
+        except OSError:
+            pass
+        return line, ""
+
+    def _gdb_use_after_free(frame, source, state):
+        """A chain of the line about to run that reads through a released
+        node: (the pointer's expression, the node), or None. The chains are
+        followed member by member in gdb's values: nothing is called."""
+        for name, steps in chains(source):
+            try:
+                value = frame.read_var(name)
+            except (ValueError, gdb.error):
+                continue
+            expression = name
+            for operator, member in steps:
+                try:
+                    kind = value.type.strip_typedefs()
+                    if kind.code in (gdb.TYPE_CODE_REF, gdb.TYPE_CODE_RVALUE_REF):
+                        value = value.referenced_value()
+                        kind = value.type.strip_typedefs()
+                    if operator == "->":
+                        if kind.code != gdb.TYPE_CODE_PTR:
+                            break
+                        address = int(value)
+                        if address in state.freed:
+                            return expression, address
+                        value = value.dereference()[member]
+                    else:
+                        if kind.code != gdb.TYPE_CODE_STRUCT:
+                            break
+                        value = value[member]
+                except (gdb.error, RuntimeError, TypeError):
+                    break
+                expression += operator + member
+        return None
+
+    def parse_passos(argument):
+        """The words of passos: (the ring's words, the line to stop before
+        or None), or None."""
+        words = shlex.split(argument)
+        until = None
+        if len(words) >= 3 and words[-2] in ("até", "ate", "until"):
+            try:
+                until = int(words[-1])
+            except ValueError:
+                return None
+            words = words[:-2]
+        if len(words) == 1 or len(words) >= 3:
+            return words, until
+        return None
+
+    class PassosCommand(gdb.Command):
+        """Run the current function line by line, and say what each line
+        did to the ring.
+
+    passos LIST [até LINE]
+    passos FIRST NEXT PREV [FIELD...] [até LINE]
+        The ring as anel takes it. Each line runs as `next` runs it (calls
+        are not entered) until the function returns, or until LINE is next.
+        After each line that changed something: the line, each link it
+        wrote (whose, which, from where to where), the release of a node it
+        watched, and the verdict when it changed. A line about to read
+        through a released node is named, and passos stops before it. It
+        stops at a signal, at a breakpoint, and after
+        listaduplaenc-passos-limite lines. Memory is read, never changed,
+        and no function of the program is called."""
+
+        def __init__(self):
+            super().__init__("passos", gdb.COMMAND_RUNNING)
+
+        def invoke(self, argument, from_tty):
+            parsed = parse_passos(argument)
+            if parsed is None:
+                raise gdb.GdbError(Words(LANGUAGE[0])["steps usage"])
+            spec, until = parsed
+            try:
+                steps = _GdbSteps(spec)
+            except gdb.GdbError:
+                raise
+            except gdb.error as error:
+                raise gdb.GdbError(str(error))
+            self.follow(steps, until)
+
+        def follow(self, steps, until):
+            words, state = steps.words, steps.state
+            frame = gdb.selected_frame()
+            function = frame.function()
+            function_name = function.print_name if function is not None else frame.name()
+            now, first, header, links, _ = steps.read(frame, first_time=True)
+            state.links = now
+            state.verdict = steps.verdict(first, header, links)
+            line, source = _gdb_source_line(frame)
+            gdb.write(words.say("steps start", function=function_name, line=line,
+                                verdict=state.verdict) + "\n")
+            released = []
+
+            def on_release(address):
+                if address in state.links and address not in state.freed:
+                    state.freed[address] = current[0]
+                    released.append(address)
+                    # Its name as it was: the memory is the allocator's now.
+                    label = state.labels.get(address)
+                    if label is not None:
+                        label.base, label.suffix = label.plain, (lambda: "")
+
+            current = [line]
+            events = []
+
+            def on_stop(event):
+                events.append(event)
+
+            breakpoints = []
+            gdb.events.stop.connect(on_stop)
+            # Each line is reported here; gdb's own note of where `next`
+            # stopped would come between.
+            quiet = _gdb_quiet(True)
+            try:
+                for spec in ("operator delete", "free"):
+                    try:
+                        breakpoints.append(_ReleaseBreakpoint(spec, on_release))
+                    except (gdb.error, RuntimeError):
+                        pass
+                count = 0
+                while True:
+                    line, source = _gdb_source_line(frame)
+                    current[0] = line
+                    if until is not None and line == until and count > 0:
+                        ending = words.say("steps until", line=line)
+                        break
+                    if count >= STEPS_LIMIT[0]:
+                        ending = words.say("steps limit", count=count)
+                        break
+                    use = _gdb_use_after_free(frame, source, state)
+                    if use is not None:
+                        gdb.write(words.say("steps line", line=line, source=source) + "\n")
+                        gdb.write(words.say("steps use after free", expression=use[0],
+                                            node=state.labels[use[1]].target,
+                                            line=state.freed[use[1]]) + "\n")
+                        ending = words.say("steps stop use", line=line)
+                        break
+                    del events[:]
+                    del released[:]
+                    gdb.execute("next", to_string=True)
+                    count += 1
+                    stop = self.stop_reason(events, breakpoints, words)
+                    alive = gdb.selected_inferior().pid != 0 and frame.is_valid()
+                    if alive:
+                        now, first, header, links, _ = steps.read(frame)
+                    elif gdb.selected_inferior().pid != 0:
+                        now, first, header, links, _ = steps.read(gdb.selected_frame())
+                    else:
+                        now, links = {}, (lambda a: None)
+                    self.report(steps, line, source, now, first, header, links, released)
+                    if stop is not None:
+                        ending = stop
+                        break
+                    if gdb.selected_inferior().pid == 0:
+                        ending = words["steps exited"]
+                        break
+                    if not frame.is_valid():
+                        ending = words.say("steps returned", count=count,
+                                           s=plural(count, words))
+                        break
+                    if gdb.selected_frame() != frame:
+                        # Stopped in a frame of its own below this one.
+                        ending = stop or words.say("steps breakpoint", number="?")
+                        break
+            finally:
+                _gdb_quiet(quiet)
+                gdb.events.stop.disconnect(on_stop)
+                for breakpoint in breakpoints:
+                    if breakpoint.is_valid():
+                        breakpoint.delete()
+            gdb.write(ending + "\n")
+            if not state.wrote:
+                gdb.write(words["steps no writes"] + "\n")
+            self.follow_up(steps, first if gdb.selected_inferior().pid != 0 else 0, header)
+
+        def stop_reason(self, events, breakpoints, words):
+            for event in events:
+                if isinstance(event, gdb.SignalEvent):
+                    return words.say("steps signal", signal=event.stop_signal)
+                if isinstance(event, gdb.BreakpointEvent):
+                    theirs = [b for b in event.breakpoints if b not in breakpoints
+                              and b.number > 0]
+                    if theirs:
+                        return words.say("steps breakpoint", number=theirs[0].number)
+            return None
+
+        def report(self, steps, line, source, now, first, header, links, released):
+            words, state = steps.words, steps.state
+            out = []
+            for node, link, before, after in state.changes(now, words, None):
+                out.append(words.say(
+                    "steps write", node=state.labels[node].plain, link=words.link(link),
+                    before=state.name_of(before, words), after=state.name_of(after, words)))
+                state.written[(node, link)] = line
+                state.wrote = True
+            for node in released:
+                out.append(words.say("steps released", node=state.labels[node].plain))
+            state.links.update(now)
+            verdict = steps.verdict(first, header, links) if now else state.verdict
+            if verdict != state.verdict:
+                out.append(words.say("steps verdict", verdict=verdict))
+                state.verdict = verdict
+            if out:
+                gdb.write(words.say("steps line", line=line, source=source) + "\n")
+                for text in out:
+                    gdb.write(text + "\n")
+
+        def follow_up(self, steps, first, header):
+            """For a broken ring, the last line that wrote each link the
+            verdict names, or that none did."""
+            words, state = steps.words, steps.state
+            if state.verdict == words["sound"] or not state.links:
+                return
+            gdb.write(words.say("steps verdict", verdict=state.verdict).lstrip() + "\n")
+            memory = steps.memory()
+
+            def links(address):
+                return None if address in state.freed else memory.links(address)
+
+            if header is not None:
+                pair = links(header)
+                first = pair[0] if pair is not None else 0
+            if not first or links(first) is None:
+                return
+            ring = Ring(links, first, header, LIMIT[0], truncate=True)
+            verdict = verdict_within(ring) if ring.truncated else verdict_of(ring)
+            if verdict is None or verdict.link is None:
+                return
+            for link in (verdict.link, verdict.partner):
+                if link is None or link.element not in state.labels:
+                    continue
+                node = state.labels[link.element].plain
+                line = state.written.get((link.element, link.link))
+                mirror = other_link(link.link)
+                index = 0 if mirror == NEXT else 1
+                writer = [
+                    (other, state.written[(other, mirror)]) for other, pair in state.links.items()
+                    if pair[index] == link.element and (other, mirror) in state.written
+                ]
+                if line is None and writer:
+                    other, written_at = max(writer, key=lambda pair: pair[1])
+                    gdb.write(words.say(
+                        "steps not mirrored", node=node, link=words.link(link.link),
+                        line=written_at, other=state.labels[other].plain,
+                        other_link=words.link(mirror)) + "\n")
+                elif line is None:
+                    gdb.write(words.say("steps not written", node=node,
+                                        link=words.link(link.link)) + "\n")
+                else:
+                    gdb.write(words.say("steps written", node=node, link=words.link(link.link),
+                                        line=line) + "\n")
+
+    class StepsLimitParameter(gdb.Parameter):
+        """How many lines passos runs at most."""
+
+        set_doc = "Set how many lines passos runs at most."
+        show_doc = "Show how many lines passos runs at most."
+
+        def __init__(self):
+            super().__init__("listaduplaenc-passos-limite", gdb.COMMAND_RUNNING,
+                             gdb.PARAM_UINTEGER)
+            self.value = 0 if STEPS_LIMIT[0] == UNLIMITED else STEPS_LIMIT[0]
+
+        def get_set_string(self):
+            STEPS_LIMIT[0] = self.value if self.value else UNLIMITED
+            return ""
+
+        def get_show_string(self, svalue):
+            return svalue
+
     def register_gdb(objfile=None):
         gdb.printing.register_pretty_printer(objfile, _gdb_printers(), replace=True)
 
     LimitParameter()
     LanguageParameter()
+    StepsLimitParameter()
     AnelCommand()
+    PassosCommand()
     # An auto-loaded or embedded copy registers with its library; `source`
     # registers for every program.
     register_gdb(gdb.current_objfile())
