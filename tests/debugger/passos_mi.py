@@ -93,7 +93,10 @@ def main():
     # an IDE shows them too; they are gdb's, not passos's.
     text = "".join(unescape(r) for r in seen if r.startswith('~"'))
     text = re.sub(r"(?m)^(\d+\t.*|\w+ \(.*\) at .*:\d+)\n", "", text)
-    shown = [re.sub(r"0x[0-9a-f]{6,}", "0xADDR", line) for line in text.split("\n") if line]
+    text = re.sub(r"0x[0-9a-f]{6,}", "0xADDR", text)
+    # The count of lines run differs between compilers; the transcript has N.
+    text = re.sub(r"(after|após) [0-9]+ (lines|linhas)", r"\1 N \2", text)
+    shown = [line for line in text.split("\n") if line]
     want = expected_lines(expected)
     if shown != want:
         print("through MI, passos wrote:")

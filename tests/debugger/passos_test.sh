@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # passos in gdb -batch on students' functions (tests/debugger/students.cpp):
 # each case starts the program on its own function, stops at it, runs
-# passos, and what gdb shows from the first line of passos on, addresses
-# normalised, is compared with the expected transcript. Skips (77), saying
+# passos, and what gdb shows from then on is compared with the expected
+# transcript, with addresses, the source's folder and the count of lines run
+# (which differs between compilers: GCC stops twice on a loop's line where
+# Clang stops once) normalised. Skips (77), saying
 # why, where gdb is missing or may not trace a process.
 #
 # Usage: passos_test.sh PROGRAM DEBUG_PY WORK EXPECTED
@@ -27,9 +29,11 @@ case_() {
     grep -iE "ptrace|not permitted|attach" "$work/raw.txt" | head -n 3 >&2
     exit 77
   fi
-  # What the commands showed, without gdb's own lines about the process.
-  sed -n '/^---$/,$p' "$work/raw.txt" | sed 1d | grep -v -e '^\[Inferior ' -e '^Kill the program' |
-    sed -e "s/0x[0-9a-f]\{6,\}/0xADDR/g" -E -e "s#[^ \"]*/students\.cpp#students.cpp#g"
+  # What the commands showed, without gdb's own lines about the process
+  # (nor the report of an undefined-behaviour sanitizer, in such a build).
+  sed -n '/^---$/,$p' "$work/raw.txt" | sed 1d | grep -v -e '^\[Inferior ' -e '^Kill the program' -e 'runtime error:' |
+    sed -e "s/0x[0-9a-f]\{6,\}/0xADDR/g" -E -e "s#[^ \"]*/students\.cpp#students.cpp#g" \
+      -e "s/(after|após) [0-9]+ (lines|linhas)/\1 N \2/"
 }
 
 {
@@ -39,7 +43,7 @@ case_() {
   case_ "a removal that forgets the prev" remove_sem_ant sem_ant \
     "set listaduplaenc-language portuguese" "passos inicio prox ant valor"
   case_ "a removal that deletes before relinking" remove_apaga_antes apaga_antes \
-    "set listaduplaenc-language portuguese" "passos inicio prox ant valor" "info line *\$pc"
+    "set listaduplaenc-language portuguese" "passos inicio prox ant valor" "frame"
   case_ "an insertion at the end" insere_fim insere \
     "set listaduplaenc-language portuguese" "passos inicio prox ant valor"
   case_ "a loop that walks the ring: many lines, no write" conta conta \
@@ -47,7 +51,7 @@ case_() {
   case_ "the same, stopped by the limit of lines" conta conta \
     "set listaduplaenc-passos-limite 3" "passos inicio prox ant valor"
   case_ "stopped before a line, as asked" remove_certo certo \
-    "set listaduplaenc-language portuguese" "passos inicio prox ant valor até 39" "info line *\$pc"
+    "set listaduplaenc-language portuguese" "passos inicio prox ant valor até 39" "frame"
   case_ "stopped at a breakpoint of the student's" remove_certo certo \
     "break 39" "passos inicio prox ant valor"
   case_ "stopped at a signal" remove_primeiro vazia \

@@ -58,7 +58,7 @@ void remove_apaga_antes(No* inicio, int valor) {
 }
 
 void insere_fim(No*& inicio, int valor) {
-    No* novo = new No;
+    No* novo = new No();
     novo->valor = valor;
     if (inicio == nullptr) {
         novo->prox = novo;
