@@ -50,6 +50,20 @@ WORDS = {
         "but": "{subject}{target}, but element {position}'s {other} is {back}",
         "not last": "{subject}{target}, not the last element, {last}, whose {next} is element 0",
         "header itself": "the header node's {next} is the header node itself",
+        # library: a ring whose first node is its own header node (a sentinel)
+        "sentinel": "the header node",
+        "sentinel target": "the header node",
+        "sentinel subject": "the header node: {link} is ",
+        "sentinel itself": "the header node itself",
+        "sentinel of": "the header node's",
+        "sentinel back": "the header node",
+        "element of": "element {position}'s",
+        "leads back sentinel": "{subject}{how}, so the walk along {next} never comes back to"
+        " the header node",
+        "but sentinel": "{subject}{target}, but {partner} {other} is {back}",
+        "not last sentinel": "{subject}{target}, not the last element, {last},"
+        " whose {next} is the header node",
+        "dot sentinel": "header",
         "key": "key",
         # library: pictures
         "dot header": "header",
@@ -90,7 +104,8 @@ WORDS = {
         "local whose": "{link} is {target}, whose {other} is {back}",
         "dot written": "DOT written to {path}",
         "dot failed": "cannot write {path}",
-        "usage": "usage: anel LIST [dot FILE]  |  anel FIRST NEXT PREV [FIELD...] [dot FILE]",
+        "usage": "usage: anel LIST [dot FILE]  |"
+        "  anel FIRST NEXT PREV [FIELD...] [sentinela] [dot FILE]",
         # passos, and verdicts with each node under the name passos gives it
         "named subject": "{label}: {link} is ",
         "named leads back": "{subject}{how}, so the walk along {next} never comes back to {first}",
@@ -138,6 +153,18 @@ WORDS = {
         "not last": "{subject}{target}, não o último elemento, o {last},"
         " cujo {next} é o elemento 0",
         "header itself": "o {next} da cabeça é a própria cabeça",
+        "sentinel": "cabeça",
+        "sentinel target": "a cabeça",
+        "sentinel subject": "cabeça: o {link} é ",
+        "sentinel itself": "a própria cabeça",
+        "sentinel of": "da cabeça",
+        "sentinel back": "a cabeça",
+        "element of": "do elemento {position}",
+        "leads back sentinel": "{subject}{how}, então, seguindo o {next}, nunca se volta à cabeça",
+        "but sentinel": "{subject}{target}, mas o {other} {partner} é {back}",
+        "not last sentinel": "{subject}{target}, não o último elemento, o {last},"
+        " cujo {next} é a cabeça",
+        "dot sentinel": "cabeça",
         "key": "chave",
         "dot header": "cabeça",
         "dot null": "nulo",
@@ -178,7 +205,7 @@ WORDS = {
         "dot written": "DOT escrito em {path}",
         "dot failed": "não foi possível escrever {path}",
         "usage": "uso: anel LISTA [dot ARQUIVO]"
-        "  |  anel PRIMEIRO PROX ANT [CAMPO...] [dot ARQUIVO]",
+        "  |  anel PRIMEIRO PROX ANT [CAMPO...] [sentinela] [dot ARQUIVO]",
         "named subject": "{label}: o {link} é ",
         "named leads back": "{subject}{how}, então, seguindo o {next}, nunca se volta {first}",
         "named but": "{subject}{target}, mas o {other} {partner} é {back}",
@@ -227,9 +254,24 @@ def hex_address(address):
 class Words:
     """The words of one language, with a ring's two link names."""
 
-    def __init__(self, language="en", next_name="next", prev_name="prev"):
+    def __init__(self, language="en", next_name="next", prev_name="prev", sentinel=False):
         self.table = WORDS[language]
         self.names = {NEXT: next_name, PREV: prev_name}
+        # The node at position 0 is the ring's own header node (a sentinel):
+        # it is named so, and the elements are numbered from the next one.
+        self.sentinel = sentinel
+
+    def is_sentinel(self, position):
+        return self.sentinel and position == 0
+
+    def number(self, position):
+        return position - 1 if self.sentinel else position
+
+    def element_name(self, position, name):
+        """ "element 2 (key 3)", or the ring's own header node."""
+        if self.is_sentinel(position):
+            return self.table["sentinel"]
+        return self.say("element", position=self.number(position), name=name)
 
     def __getitem__(self, key):
         return self.table[key]
@@ -487,21 +529,28 @@ class Wording:
         self.name = name
 
     def element(self, position, node):
-        return self.words.say("element", position=position, name=self.name(node))
+        if self.words.is_sentinel(position):
+            return self.words["sentinel"]
+        return self.words.say("element", position=self.words.number(position), name=self.name(node))
 
     def where(self, target):
         place = target.place
         if place == ELEMENT:
+            if self.words.is_sentinel(target.position):
+                return self.words["sentinel target"]
             return self.words.say(
-                "element target", position=target.position, name=self.name(target.node)
+                "element target", position=self.words.number(target.position),
+                name=self.name(target.node),
             )
         if place == UNREADABLE:
             return self.words.say("unreadable", address=hex_address(target.node))
         return self.words[{NULL: "null", HEADER: "header", OUTSIDE: "outside"}[place]]
 
     def subject(self, link):
+        if self.words.is_sentinel(link.position):
+            return self.words.say("sentinel subject", link=self.words.link(link.link))
         return self.words.say(
-            "subject", position=link.position, name=self.name(link.element),
+            "subject", position=self.words.number(link.position), name=self.name(link.element),
             link=self.words.link(link.link),
         )
 
@@ -515,16 +564,20 @@ class Wording:
         subject = self.subject(link)
         if verdict.fault == ENDS_AT:
             return subject + self.where(link.target)
+        sentinel = words.sentinel
         if verdict.fault == LEADS_BACK:
             target = link.target
-            if target.position == link.position:
+            if target.position == link.position and words.is_sentinel(target.position):
+                how = words["sentinel itself"]
+            elif target.position == link.position:
                 how = words.say(
-                    "itself", target=self.where(target), position=target.position,
+                    "itself", target=self.where(target), position=words.number(target.position),
                     name=self.name(target.node),
                 )
             else:
                 how = words.say("earlier", target=self.where(target))
-            return words.say("leads back", subject=subject, how=how)
+            return words.say("leads back sentinel" if sentinel else "leads back",
+                             subject=subject, how=how)
         if verdict.fault == DISAGREES:
             other = words.link(partner.link)
             back = self.where(partner.target)
@@ -533,12 +586,20 @@ class Wording:
                     "whose", subject=subject, target=self.where(link.target), other=other,
                     back=back,
                 )
+            if sentinel:
+                owner = (words["sentinel of"] if words.is_sentinel(partner.position)
+                         else words.say("element of", position=words.number(partner.position)))
+                return words.say(
+                    "but sentinel", subject=subject, target=self.where(link.target), other=other,
+                    partner=owner, back=back,
+                )
             return words.say(
                 "but", subject=subject, target=self.where(link.target), other=other,
                 position=partner.position, back=back,
             )
         return words.say(
-            "not last", subject=subject, target=self.where(link.target),
+            "not last sentinel" if sentinel else "not last", subject=subject,
+            target=self.where(link.target),
             last=self.element(partner.position, partner.element),
         )
 
@@ -689,8 +750,13 @@ def _b(text):
 
 def draw_elements(out, ring, label, verdict, words):
     for i, e in enumerate(ring.order):
+        if words.is_sentinel(i):
+            # The ring's own header node: named, its value not shown.
+            out += b'  e0 [label="%s"];\n' % _b(words["dot sentinel"])
+            continue
         text = label(e)
-        out += b'  e%d [label="%d%s%s"];\n' % (i, i, b"\\n" if text else b"", dot_label(text))
+        out += b'  e%d [label="%d%s%s"];\n' % (
+            i, words.number(i), b"\\n" if text else b"", dot_label(text))
     next_name = dot_label(_b(words.link(NEXT)))
     prev_name = dot_label(_b(words.link(PREV)))
     if ring.header is not None:
@@ -891,7 +957,7 @@ class Reading:
         elif to == self.header:
             text = words["header"]
         elif to in positions:
-            text = words.say("element", position=positions[to], name=self.name(to))
+            text = words.element_name(positions[to], self.name(to))
         elif back is None:
             text = words.say("unreadable", address=hex_address(to))
         elif self.over_limit:
@@ -911,7 +977,7 @@ class Reading:
             out.append(
                 words.say(
                     "element line",
-                    element=words.say("element", position=i, name=self.name(e)),
+                    element=words.element_name(i, "" if words.is_sentinel(i) else self.name(e)),
                     address=hex_address(e),
                     to_next=self.where(e, NEXT, positions),
                     to_prev=self.where(e, PREV, positions),
@@ -1040,6 +1106,18 @@ def local_links_problem(links, address, words):
                 )
             )
     return "; ".join(problems)
+
+
+# The last word of `anel FIRST NEXT PREV [FIELD...]` that says FIRST is the
+# ring's own header node, inside the ring (a sentinel).
+SENTINEL_WORDS = ("sentinela", "sentinel")
+
+
+def sentinel_option(fields):
+    """(the fields, whether the first node is a sentinel)."""
+    if fields and fields[-1] in SENTINEL_WORDS:
+        return fields[:-1], True
+    return fields, False
 
 
 def parse_anel(argument):
@@ -1653,6 +1731,7 @@ if gdb is not None:
         return look.lines(), look.dot() if draw else None
 
     def _gdb_anel_ring(expression, next_member, prev_member, fields, draw):
+        fields, sentinel = sentinel_option(fields)
         value = gdb.parse_and_eval(expression)
         kind = value.type.strip_typedefs()
         if kind.code in (gdb.TYPE_CODE_REF, gdb.TYPE_CODE_RVALUE_REF):
@@ -1670,7 +1749,7 @@ if gdb is not None:
         struct_type = kind.target().strip_typedefs()
         memory = _gdb_memory(struct_type, next_member, prev_member)
         name, label = _gdb_fields(struct_type, fields) if fields else (None, None)
-        words = Words(LANGUAGE[0], next_member, prev_member)
+        words = Words(LANGUAGE[0], next_member, prev_member, sentinel)
         look = RingLook(memory.links, int(value), name, LIMIT[0], GDB_HOW, words)
         return look.lines(), look.dot(label) if draw else None
 
@@ -2488,6 +2567,7 @@ def _lldb_anel_list(target, value, draw, expression=None):
 
 
 def _lldb_anel_ring(target, value, next_member, prev_member, fields, draw):
+    fields, sentinel = sentinel_option(fields)
     kind = value.GetType().GetCanonicalType()
     if kind.IsReferenceType():
         value = value.Dereference()
@@ -2513,7 +2593,7 @@ def _lldb_anel_ring(target, value, next_member, prev_member, fields, draw):
 
     name = (lambda a: fields_name(pairs(a))) if fields else None
     label = (lambda a: fields_label(pairs(a))) if fields else None
-    words = Words(LANGUAGE[0], next_member, prev_member)
+    words = Words(LANGUAGE[0], next_member, prev_member, sentinel)
     look = RingLook(memory.links, first, name, LIMIT[0], LLDB_HOW, words)
     return look.lines(), look.dot(label) if draw else None
 

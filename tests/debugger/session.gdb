@@ -70,10 +70,14 @@ set var inicio = 0
 anel inicio prox ant valor
 set var inicio = inicio + 1
 anel inicio prox ant valor
-echo === the header node alone, anel on an element, an array with inherited links\n
+echo === the header node alone, anel on an element, a ring whose first node is its header node, an array with inherited links\n
 print *lista.head
 anel lista.head->next
 anel lista.head->next->next dot elemento.dot
+anel nos prox ant valor sentinela
+set var nos[2].ant = 0
+anel nos prox ant valor sentinela dot sentinela.dot
+set var nos[2].ant = &nos[1]
 anel p seg anterior nome
 set var p[2].anterior = &p[0]
 anel p seg anterior nome
