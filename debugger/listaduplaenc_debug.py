@@ -1630,16 +1630,34 @@ if gdb is not None:
             if problem:
                 yield "[links]", _gdb_text_value(problem)
 
+    # Set by a Ctrl-C during a walk, until gdb's next prompt: gdb asks the
+    # printers again for the same value after an interruption, and one
+    # Ctrl-C must end the whole command, not the first walk of it.
+    INTERRUPTED = SETTINGS.__dict__.setdefault("interrupted", [False])
+
+    def _gdb_prompt(*_):
+        INTERRUPTED[0] = False
+
+    if not SETTINGS.__dict__.get("prompt_hook"):
+        SETTINGS.prompt_hook = True
+        gdb.events.before_prompt.connect(lambda: _gdb_prompt())
+
     class Printers(gdb.printing.PrettyPrinter):
         def __init__(self):
             super().__init__("listaduplaenc", [])
 
         def __call__(self, value):
+            if INTERRUPTED[0]:
+                return None
             kind = value.type.strip_typedefs()
             if kind.code != gdb.TYPE_CODE_STRUCT:
                 return None
             if kind.tag == "listaduplaenc::ListaEnc":
-                return ListPrinter(value)
+                try:
+                    return ListPrinter(value)
+                except KeyboardInterrupt:
+                    INTERRUPTED[0] = True
+                    raise
             if kind.tag == "listaduplaenc::node":
                 text = _gdb_carried_text(value)
                 return NodePrinter(value) if text is None else TextPrinter(text)
