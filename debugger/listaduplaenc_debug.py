@@ -137,6 +137,8 @@ WORDS = {
         "steps not mirrored": "  {node}.{link} was not written by any line: line {line} made"
         " {other}.{other_link} point at it, and its {link} should point back",
         "steps no writes": "passos: no line wrote a link",
+        "steps lldb": "passos is gdb's only, for now: in lldb, step with `next` and read the"
+        " ring with `anel` after each line",
     },
     "pt": {
         "element": "elemento {position}{name}",
@@ -236,6 +238,8 @@ WORDS = {
         "steps not mirrored": "  {node}.{link} não foi escrito por nenhuma linha: a linha {line}"
         " fez {other}.{other_link} apontar para ele, e o {link} dele devia apontar de volta",
         "steps no writes": "passos: nenhuma linha escreveu um link",
+        "steps lldb": "passos por enquanto só existe no gdb: no lldb, avance com `next` e leia o"
+        " anel com `anel` depois de cada linha",
     },
 }
 
@@ -2616,6 +2620,10 @@ def _lldb_anel_ring(target, value, next_member, prev_member, fields, draw):
     return look.lines(), look.dot(label) if draw else None
 
 
+def lldb_passos(debugger, command, result, internal_dict):
+    result.SetError(Words(LANGUAGE[0])["steps lldb"])
+
+
 def lldb_limit(debugger, command, result, internal_dict):
     words = command.split()
     if words:
@@ -2660,6 +2668,7 @@ def __lldb_init_module(debugger, internal_dict):
         "type summary add -e -w listaduplaenc -F %s.lldb_list_summary"
         ' -x "^listaduplaenc::ListaEnc$"',
         "command script add -o -f %s.lldb_anel anel",
+        "command script add -o -f %s.lldb_passos passos",
         "command script add -o -f %s.lldb_limit listaduplaenc-limit",
         "command script add -o -f %s.lldb_language listaduplaenc-language",
         "type category enable listaduplaenc",
