@@ -100,7 +100,7 @@ if(library_kind STREQUAL "shared" AND NOT WIN32 AND NOT APPLE)
   listaduplaenc_install_path(autoload_libdir "${CMAKE_INSTALL_LIBDIR}")
   install(
     FILES "${LISTADUPLAENC_DEBUG_PY}"
-    DESTINATION "${CMAKE_INSTALL_DATADIR}/gdb/auto-load/${autoload_libdir}"
+    DESTINATION "${CMAKE_INSTALL_DATADIR}/gdb/auto-load${autoload_libdir}"
     RENAME "${CMAKE_SHARED_LIBRARY_PREFIX}listaduplaenc${CMAKE_SHARED_LIBRARY_SUFFIX}.${PROJECT_VERSION}-gdb.py"
     COMPONENT listaduplaenc_runtime)
 endif()
