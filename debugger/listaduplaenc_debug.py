@@ -1378,6 +1378,158 @@ class Steps:
         return out
 
 
+def steps_report(steps, line, source, now, first, header, links, released, write):
+    """Writes what a line did: its writes, the nodes it released, the new
+    verdict; nothing when it changed nothing."""
+    words, state = steps.words, steps.state
+    out = []
+    for node, link, before, after in state.changes(now, words, None):
+        out.append(words.say(
+            "steps write", node=state.labels[node].plain, link=words.link(link),
+            before=state.name_of(before, words), after=state.name_of(after, words)))
+        state.written[(node, link)] = line
+        state.wrote = True
+    for node in released:
+        out.append(words.say("steps released", node=state.labels[node].plain))
+    state.links.update(now)
+    verdict = steps.verdict(first, header, links) if now else state.verdict
+    if verdict != state.verdict:
+        out.append(words.say("steps verdict", verdict=verdict))
+        state.verdict = verdict
+    if out:
+        write(words.say("steps line", line=line, source=source) + "\n")
+        for text in out:
+            write(text + "\n")
+
+
+def steps_follow_up(steps, first, header, write):
+    """For a broken ring, the last line that wrote each link the
+    verdict names, or that none did."""
+    words, state = steps.words, steps.state
+    if state.verdict == words["sound"] or not state.links:
+        return
+    write(words.say("steps verdict", verdict=state.verdict).lstrip() + "\n")
+    memory = steps.memory()
+
+    def links(address):
+        return None if address in state.freed else memory.links(address)
+
+    if header is not None:
+        pair = links(header)
+        first = pair[0] if pair is not None else 0
+    if not first or links(first) is None:
+        return
+    ring = Ring(links, first, header, LIMIT[0], truncate=True)
+    verdict = verdict_within(ring) if ring.truncated else verdict_of(ring)
+    if verdict is None or verdict.link is None:
+        return
+    for link in (verdict.link, verdict.partner):
+        if link is None or link.element not in state.labels:
+            continue
+        node = state.labels[link.element].plain
+        line = state.written.get((link.element, link.link))
+        mirror = other_link(link.link)
+        index = 0 if mirror == NEXT else 1
+        writer = [
+            (other, state.written[(other, mirror)]) for other, pair in state.links.items()
+            if pair[index] == link.element and (other, mirror) in state.written
+        ]
+        if line is None and writer:
+            other, written_at = max(writer, key=lambda pair: pair[1])
+            write(words.say(
+                "steps not mirrored", node=node, link=words.link(link.link),
+                line=written_at, other=state.labels[other].plain,
+                other_link=words.link(mirror)) + "\n")
+        elif line is None:
+            write(words.say("steps not written", node=node,
+                                link=words.link(link.link)) + "\n")
+        else:
+            write(words.say("steps written", node=node, link=words.link(link.link),
+                                line=line) + "\n")
+
+
+class StepsReader:
+    """What passos reads after each line, whatever the debugger: a subclass
+    gives memory(), root() (the first element and the header node, or None)
+    and pointers(frame) (the frame's pointers to a node), and sets words,
+    language, name (what a node's parentheses hold, or None), state (a
+    Steps) and errors (the debugger's exceptions)."""
+
+    def label_for(self, node, position=None, header=False, local=None):
+        words = self.words
+        if header:
+            # "the header node", "a cabeça": the Portuguese article
+            # comes with the way the name is used.
+            plain = words["header"].split(" ", 1)[1] if self.language == "pt" else words["header"]
+            return Label(self.language, plain, self.language == "pt")
+        def suffix():
+            try:
+                return in_parentheses(self.name)(node) if self.name else ""
+            except self.errors:
+                return ""
+
+        if position is not None:
+            base = words.say("element", position=position, name="")
+        elif local is not None:
+            base = local
+        else:
+            base = words.say("node at", address=hex_address(node))
+        return Label(self.language, base, suffix=suffix)
+
+    def read(self, frame, first_time=False):
+        """Reads every node seen, and those now reached: returns node ->
+        links, and (first, header)."""
+        state = self.state
+        memory = self.memory()
+
+        def links(address):
+            return None if address in state.freed else memory.links(address)
+
+        root = self.root()
+        if root is None:
+            root = getattr(self, "last_root", (0, None))
+        self.last_root = root
+        first, header = root
+        if header is not None:
+            pair = links(header)
+            first = pair[0] if pair is not None else 0
+            if header not in state.labels:
+                state.labels[header] = self.label_for(header, header=True)
+        reached = []
+        if first and links(first) is not None:
+            ring = Ring(links, first, header, LIMIT[0], truncate=True)
+            reached = ring.order
+            if first_time:
+                for i, e in enumerate(reached):
+                    state.labels.setdefault(e, self.label_for(e, position=i))
+            # Along prev too: a node the next links no longer reach.
+            e, count = links(first)[1], 0
+            while e and e not in ring.positions and links(e) is not None and count < LIMIT[0]:
+                reached.append(e)
+                e, count = links(e)[1], count + 1
+        locals_ = self.pointers(frame)
+        now = {}
+        for node in list(state.links) + reached + [a for _, a in locals_] + (
+            [header] if header else []
+        ):
+            if node in now or node in state.freed:
+                continue
+            pair = links(node)
+            if pair is None:
+                continue
+            now[node] = pair
+            if node not in state.labels:
+                local = next((n for n, a in locals_ if a == node), None)
+                state.labels[node] = self.label_for(node, local=local)
+        return now, first, header, links, locals_
+
+    def verdict(self, first, header, links):
+        state = self.state
+        text = named_verdict(links, first, header, state.label, state.line_freed,
+                             LIMIT[0], self.words, self.language)
+        return text or self.words["sound"]
+
+
 # ---- gdb ----------------------------------------------------------------------
 
 try:
@@ -1822,7 +1974,7 @@ if gdb is not None:
                 self.on_release(address)
             return False
 
-    class _GdbSteps:
+    class _GdbSteps(StepsReader):
         """passos in gdb: the ring named by `spec`, read after each line."""
 
         def __init__(self, spec):
@@ -1853,6 +2005,7 @@ if gdb is not None:
             self.offsets = (_gdb_offset(self.struct_type, self.next_member),
                             _gdb_offset(self.struct_type, self.prev_member))
             self.state = Steps(self.language)
+            self.errors = (gdb.error, RuntimeError)
 
         def memory(self):
             return _gdb_memory(self.struct_type, self.next_member, self.prev_member)
@@ -1905,80 +2058,6 @@ if gdb is not None:
                     break
                 block = block.superblock
             return found
-
-        def label_for(self, node, position=None, header=False, local=None):
-            words = self.words
-            if header:
-                # "the header node", "a cabeça": the Portuguese article
-                # comes with the way the name is used.
-                plain = words["header"].split(" ", 1)[1] if self.language == "pt" else words["header"]
-                return Label(self.language, plain, self.language == "pt")
-            def suffix():
-                try:
-                    return in_parentheses(self.name)(node) if self.name else ""
-                except (gdb.error, RuntimeError):
-                    return ""
-
-            if position is not None:
-                base = words.say("element", position=position, name="")
-            elif local is not None:
-                base = local
-            else:
-                base = words.say("node at", address=hex_address(node))
-            return Label(self.language, base, suffix=suffix)
-
-        def read(self, frame, first_time=False):
-            """Reads every node seen, and those now reached: returns node ->
-            links, and (first, header)."""
-            state = self.state
-            memory = self.memory()
-
-            def links(address):
-                return None if address in state.freed else memory.links(address)
-
-            root = self.root()
-            if root is None:
-                root = getattr(self, "last_root", (0, None))
-            self.last_root = root
-            first, header = root
-            if header is not None:
-                pair = links(header)
-                first = pair[0] if pair is not None else 0
-                if header not in state.labels:
-                    state.labels[header] = self.label_for(header, header=True)
-            reached = []
-            if first and links(first) is not None:
-                ring = Ring(links, first, header, LIMIT[0], truncate=True)
-                reached = ring.order
-                if first_time:
-                    for i, e in enumerate(reached):
-                        state.labels.setdefault(e, self.label_for(e, position=i))
-                # Along prev too: a node the next links no longer reach.
-                e, count = links(first)[1], 0
-                while e and e not in ring.positions and links(e) is not None and count < LIMIT[0]:
-                    reached.append(e)
-                    e, count = links(e)[1], count + 1
-            locals_ = self.pointers(frame)
-            now = {}
-            for node in list(state.links) + reached + [a for _, a in locals_] + (
-                [header] if header else []
-            ):
-                if node in now or node in state.freed:
-                    continue
-                pair = links(node)
-                if pair is None:
-                    continue
-                now[node] = pair
-                if node not in state.labels:
-                    local = next((n for n, a in locals_ if a == node), None)
-                    state.labels[node] = self.label_for(node, local=local)
-            return now, first, header, links, locals_
-
-        def verdict(self, first, header, links):
-            state = self.state
-            text = named_verdict(links, first, header, state.label, state.line_freed,
-                                 LIMIT[0], self.words, self.language)
-            return text or self.words["sound"]
 
     def _gdb_quiet(on):
         """Sets whether gdb notes where the program stopped; what it was."""
@@ -2189,70 +2268,10 @@ if gdb is not None:
             return None
 
         def report(self, steps, line, source, now, first, header, links, released):
-            words, state = steps.words, steps.state
-            out = []
-            for node, link, before, after in state.changes(now, words, None):
-                out.append(words.say(
-                    "steps write", node=state.labels[node].plain, link=words.link(link),
-                    before=state.name_of(before, words), after=state.name_of(after, words)))
-                state.written[(node, link)] = line
-                state.wrote = True
-            for node in released:
-                out.append(words.say("steps released", node=state.labels[node].plain))
-            state.links.update(now)
-            verdict = steps.verdict(first, header, links) if now else state.verdict
-            if verdict != state.verdict:
-                out.append(words.say("steps verdict", verdict=verdict))
-                state.verdict = verdict
-            if out:
-                gdb.write(words.say("steps line", line=line, source=source) + "\n")
-                for text in out:
-                    gdb.write(text + "\n")
+            steps_report(steps, line, source, now, first, header, links, released, gdb.write)
 
         def follow_up(self, steps, first, header):
-            """For a broken ring, the last line that wrote each link the
-            verdict names, or that none did."""
-            words, state = steps.words, steps.state
-            if state.verdict == words["sound"] or not state.links:
-                return
-            gdb.write(words.say("steps verdict", verdict=state.verdict).lstrip() + "\n")
-            memory = steps.memory()
-
-            def links(address):
-                return None if address in state.freed else memory.links(address)
-
-            if header is not None:
-                pair = links(header)
-                first = pair[0] if pair is not None else 0
-            if not first or links(first) is None:
-                return
-            ring = Ring(links, first, header, LIMIT[0], truncate=True)
-            verdict = verdict_within(ring) if ring.truncated else verdict_of(ring)
-            if verdict is None or verdict.link is None:
-                return
-            for link in (verdict.link, verdict.partner):
-                if link is None or link.element not in state.labels:
-                    continue
-                node = state.labels[link.element].plain
-                line = state.written.get((link.element, link.link))
-                mirror = other_link(link.link)
-                index = 0 if mirror == NEXT else 1
-                writer = [
-                    (other, state.written[(other, mirror)]) for other, pair in state.links.items()
-                    if pair[index] == link.element and (other, mirror) in state.written
-                ]
-                if line is None and writer:
-                    other, written_at = max(writer, key=lambda pair: pair[1])
-                    gdb.write(words.say(
-                        "steps not mirrored", node=node, link=words.link(link.link),
-                        line=written_at, other=state.labels[other].plain,
-                        other_link=words.link(mirror)) + "\n")
-                elif line is None:
-                    gdb.write(words.say("steps not written", node=node,
-                                        link=words.link(link.link)) + "\n")
-                else:
-                    gdb.write(words.say("steps written", node=node, link=words.link(link.link),
-                                        line=line) + "\n")
+            steps_follow_up(steps, first, header, gdb.write)
 
     class StepsLimitParameter(gdb.Parameter):
         """How many lines passos runs at most."""
