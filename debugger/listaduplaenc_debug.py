@@ -128,7 +128,7 @@ WORDS = {
         "steps returned": "passos: the function returned after {count} line{s}",
         "steps until": "passos: stopped before line {line}, as asked",
         "steps limit": "passos: stopped after {count} lines (the limit;"
-        " raise it with set listaduplaenc-passos-limite N)",
+        " raise it with {how})",
         "steps signal": "passos: stopped: the program received {signal}",
         "steps breakpoint": "passos: stopped at breakpoint {number}",
         "steps exited": "passos: the program exited",
@@ -137,8 +137,6 @@ WORDS = {
         "steps not mirrored": "  {node}.{link} was not written by any line: line {line} made"
         " {other}.{other_link} point at it, and its {link} should point back",
         "steps no writes": "passos: no line wrote a link",
-        "steps lldb": "passos is gdb's only, for now: in lldb, step with `next` and read the"
-        " ring with `anel` after each line",
     },
     "pt": {
         "element": "elemento {position}{name}",
@@ -229,7 +227,7 @@ WORDS = {
         "steps returned": "passos: a função retornou após {count} linha{s}",
         "steps until": "passos: parado antes da linha {line}, como pedido",
         "steps limit": "passos: parado após {count} linhas (o limite;"
-        " aumente-o com set listaduplaenc-passos-limite N)",
+        " aumente-o com {how})",
         "steps signal": "passos: parado: o programa recebeu {signal}",
         "steps breakpoint": "passos: parado no ponto de parada {number}",
         "steps exited": "passos: o programa terminou",
@@ -238,8 +236,6 @@ WORDS = {
         "steps not mirrored": "  {node}.{link} não foi escrito por nenhuma linha: a linha {line}"
         " fez {other}.{other_link} apontar para ele, e o {link} dele devia apontar de volta",
         "steps no writes": "passos: nenhuma linha escreveu um link",
-        "steps lldb": "passos por enquanto só existe no gdb: no lldb, avance com `next` e leia o"
-        " anel com `anel` depois de cada linha",
     },
 }
 
@@ -1448,6 +1444,22 @@ def steps_follow_up(steps, first, header, write):
                                 line=line) + "\n")
 
 
+def parse_passos(argument):
+    """The words of passos: (the ring's words, the line to stop before
+    or None), or None."""
+    words = shlex.split(argument)
+    until = None
+    if len(words) >= 3 and words[-2] in ("até", "ate", "until"):
+        try:
+            until = int(words[-1])
+        except ValueError:
+            return None
+        words = words[:-2]
+    if len(words) == 1 or len(words) >= 3:
+        return words, until
+    return None
+
+
 class StepsReader:
     """What passos reads after each line, whatever the debugger: a subclass
     gives memory(), root() (the first element and the header node, or None)
@@ -2114,21 +2126,6 @@ if gdb is not None:
                 expression += operator + member
         return None
 
-    def parse_passos(argument):
-        """The words of passos: (the ring's words, the line to stop before
-        or None), or None."""
-        words = shlex.split(argument)
-        until = None
-        if len(words) >= 3 and words[-2] in ("até", "ate", "until"):
-            try:
-                until = int(words[-1])
-            except ValueError:
-                return None
-            words = words[:-2]
-        if len(words) == 1 or len(words) >= 3:
-            return words, until
-        return None
-
     class PassosCommand(gdb.Command):
         """Run the current function line by line, and say what each line
         did to the ring.
@@ -2208,7 +2205,8 @@ if gdb is not None:
                         ending = words.say("steps until", line=line)
                         break
                     if count >= STEPS_LIMIT[0]:
-                        ending = words.say("steps limit", count=count)
+                        ending = words.say("steps limit", count=count,
+                                           how="set listaduplaenc-passos-limite N")
                         break
                     use = _gdb_use_after_free(frame, source, state)
                     if use is not None:
@@ -2639,8 +2637,265 @@ def _lldb_anel_ring(target, value, next_member, prev_member, fields, draw):
     return look.lines(), look.dot(label) if draw else None
 
 
+class _LldbSteps(StepsReader):
+    """passos in lldb: the ring named by `spec`, read after each line."""
+
+    def __init__(self, target, frame, spec):
+        lldb = _lldb()
+        self.lldb, self.target = lldb, target
+        self.language = LANGUAGE[0]
+        self.list_spec = len(spec) == 1
+        self.expression = spec[0]
+        value = _lldb_evaluate(frame, self.expression)
+        if self.list_spec:
+            self.struct_type = _lldb_node_type(target)
+            self.next_member, self.prev_member = "next", "prev"
+            reader = _LldbList(target, 0)
+            self.name = lambda e: key_name(reader.key(e), self.language)  # noqa: E731
+        else:
+            self.next_member, self.prev_member = spec[1], spec[2]
+            kind = value.GetType().GetCanonicalType()
+            if kind.IsReferenceType():
+                kind = kind.GetDereferencedType().GetCanonicalType()
+            if kind.IsPointerType():
+                kind = kind.GetPointeeType().GetCanonicalType()
+            elif kind.IsArrayType():
+                kind = kind.GetArrayElementType().GetCanonicalType()
+            self.struct_type = kind
+            fields = spec[3:]
+            for field in fields:
+                if _lldb_member(kind, field) is None:
+                    raise ValueError("%s has no member %s" % (kind.GetName(), field))
+
+            def pairs(address):
+                e = _lldb_at(target, address, kind)
+                return [(f, _lldb_field_text(e.GetChildMemberWithName(f))) for f in fields]
+
+            self.name = (lambda a: fields_name(pairs(a))) if fields else None
+        self.words = Words(self.language, self.next_member, self.prev_member)
+        self.memory()  # says so when a link member is missing
+        self.state = Steps(self.language)
+        self.errors = (ValueError, RuntimeError)
+        self.frame = frame
+
+    def memory(self):
+        return _lldb_memory(self.target, self.struct_type, self.next_member, self.prev_member)
+
+    def root(self):
+        try:
+            value = _lldb_evaluate(self.frame, self.expression)
+        except ValueError:
+            return None
+        kind = value.GetType().GetCanonicalType()
+        if kind.IsReferenceType():
+            value = value.Dereference()
+            kind = value.GetType().GetCanonicalType()
+        if self.list_spec:
+            if kind.IsPointerType() and kind.GetPointeeType().GetCanonicalType().GetName() == (
+                "listaduplaenc::node"
+            ):
+                address = value.GetValueAsUnsigned()
+                pair = self.memory().links(address)
+                if pair is not None and pair[1] != 0:
+                    return address, None
+                return 0, address
+            while kind.IsPointerType():
+                value = value.Dereference()
+                kind = value.GetType().GetCanonicalType()
+            return 0, value.GetNonSyntheticValue().GetChildMemberWithName("head").GetValueAsUnsigned()
+        if kind.IsPointerType():
+            return value.GetValueAsUnsigned(), None
+        return value.GetLoadAddress(), None
+
+    def pointers(self, frame):
+        found = []
+        variables = frame.GetVariables(True, True, False, True)
+        for i in range(variables.GetSize()):
+            variable = variables.GetValueAtIndex(i)
+            kind = variable.GetType().GetCanonicalType()
+            if kind.IsReferenceType():
+                variable = variable.Dereference()
+                kind = variable.GetType().GetCanonicalType()
+            if not kind.IsPointerType():
+                continue
+            if kind.GetPointeeType().GetCanonicalType().GetName() != self.struct_type.GetName():
+                continue
+            address = variable.GetValueAsUnsigned()
+            if address:
+                found.append((variable.GetName(), address))
+        return found
+
+
+def _lldb_source_line(frame):
+    entry = frame.GetLineEntry()
+    line = entry.GetLine()
+    spec = entry.GetFileSpec()
+    path = spec.fullpath if spec.IsValid() else None
+    if not path:
+        return line, ""
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            for number, text in enumerate(f, 1):
+                if number == line:
+                    return line, text.strip()
+    except OSError:
+        pass
+    return line, ""
+
+
+def _lldb_use_after_free(frame, source, state):
+    for name, steps in chains(source):
+        value = frame.FindVariable(name)
+        if not value.IsValid():
+            continue
+        expression = name
+        for operator, member in steps:
+            kind = value.GetType().GetCanonicalType()
+            if kind.IsReferenceType():
+                value = value.Dereference()
+                kind = value.GetType().GetCanonicalType()
+            if operator == "->":
+                if not kind.IsPointerType():
+                    break
+                address = value.GetValueAsUnsigned()
+                if address in state.freed:
+                    return expression, address
+                value = value.Dereference().GetNonSyntheticValue().GetChildMemberWithName(member)
+            else:
+                value = value.GetNonSyntheticValue().GetChildMemberWithName(member)
+            if not value.IsValid():
+                break
+            expression += operator + member
+    return None
+
+
+# The release breakpoints' callback reaches the passos running now here.
+_LLDB_RELEASE = [None]
+
+
+def lldb_release_hit(frame, location, internal_dict):
+    """At operator delete and free: notes the release, lets the program go on."""
+    if _LLDB_RELEASE[0] is not None:
+        arch = frame.GetThread().GetProcess().GetTarget().GetTriple().split("-")[0]
+        register = {"x86_64": "rdi", "aarch64": "x0", "arm64": "x0", "riscv64": "a0"}.get(arch)
+        if register is not None:
+            value = frame.FindRegister(register)
+            if value.IsValid():
+                _LLDB_RELEASE[0](value.GetValueAsUnsigned())
+    return False
+
+
 def lldb_passos(debugger, command, result, internal_dict):
-    result.SetError(Words(LANGUAGE[0])["steps lldb"])
+    lldb = _lldb()
+    words = Words(LANGUAGE[0])
+    try:
+        parsed = parse_passos(command)
+    except ValueError:
+        parsed = None
+    if parsed is None:
+        result.SetError(words["steps usage"])
+        return
+    spec, until = parsed
+    target = debugger.GetSelectedTarget()
+    process = target.GetProcess()
+    thread = process.GetSelectedThread()
+    frame = thread.GetSelectedFrame()
+    try:
+        steps = _LldbSteps(target, frame, spec)
+    except ValueError as error:
+        result.SetError(str(error))
+        return
+    out = []
+    write = out.append
+    words, state = steps.words, steps.state
+    home = frame.GetCFA(), frame.GetFunctionName()
+    now, first, header, links, _ = steps.read(frame, first_time=True)
+    state.links = now
+    state.verdict = steps.verdict(first, header, links)
+    line, source = _lldb_source_line(frame)
+    write(words.say("steps start", function=frame.GetDisplayFunctionName() or home[1],
+                    line=line, verdict=state.verdict) + "\n")
+    current = [line]
+    released = []
+
+    def on_release(address):
+        if address in state.links and address not in state.freed:
+            state.freed[address] = current[0]
+            released.append(address)
+            label = state.labels.get(address)
+            if label is not None:
+                label.base, label.suffix = label.plain, (lambda: "")
+
+    breakpoints = []
+    was_async = debugger.GetAsync()
+    debugger.SetAsync(False)
+    _LLDB_RELEASE[0] = on_release
+    theirs = {b.GetID() for b in target.breakpoint_iter()}
+    try:
+        for name in ("operator delete", "free"):
+            breakpoint = target.BreakpointCreateByName(name)
+            if breakpoint.GetNumLocations() == 0:
+                target.BreakpointDelete(breakpoint.GetID())
+                continue
+            breakpoint.SetScriptCallbackFunction(__name__ + ".lldb_release_hit")
+            breakpoints.append(breakpoint.GetID())
+        count = 0
+        ending = None
+        while ending is None:
+            frame = thread.GetFrameAtIndex(0)
+            line, source = _lldb_source_line(frame)
+            current[0] = line
+            if until is not None and line == until and count > 0:
+                ending = words.say("steps until", line=line)
+                break
+            if count >= STEPS_LIMIT[0]:
+                ending = words.say("steps limit", count=count, how="listaduplaenc-passos-limite N")
+                break
+            use = _lldb_use_after_free(frame, source, state)
+            if use is not None:
+                write(words.say("steps line", line=line, source=source) + "\n")
+                write(words.say("steps use after free", expression=use[0],
+                                node=state.labels[use[1]].target, line=state.freed[use[1]]) + "\n")
+                ending = words.say("steps stop use", line=line)
+                break
+            del released[:]
+            thread.StepOver(lldb.eOnlyDuringStepping)
+            count += 1
+            alive = process.GetState() == lldb.eStateStopped
+            reason = thread.GetStopReason() if alive else None
+            top = thread.GetFrameAtIndex(0) if alive else None
+            if alive:
+                steps.frame = top
+                now, first, header, links, _ = steps.read(top)
+            else:
+                now, links = {}, (lambda a: None)
+            steps_report(steps, line, source, now, first, header, links, released, write)
+            if not alive:
+                ending = words["steps exited"]
+            elif reason == lldb.eStopReasonSignal:
+                signal = process.GetUnixSignals().GetSignalAsCString(
+                    thread.GetStopReasonDataAtIndex(0))
+                ending = words.say("steps signal", signal=signal)
+            elif reason == lldb.eStopReasonBreakpoint and thread.GetStopReasonDataAtIndex(0) in theirs:
+                ending = words.say("steps breakpoint", number=thread.GetStopReasonDataAtIndex(0))
+            elif (top.GetCFA(), top.GetFunctionName()) != home:
+                # Out of the function: in its caller, or in a frame below.
+                depth = [thread.GetFrameAtIndex(i).GetCFA() for i in range(thread.GetNumFrames())]
+                if home[0] in depth:
+                    ending = words.say("steps breakpoint", number="?")
+                else:
+                    ending = words.say("steps returned", count=count, s=plural(count, words))
+    finally:
+        _LLDB_RELEASE[0] = None
+        for identifier in breakpoints:
+            target.BreakpointDelete(identifier)
+        debugger.SetAsync(was_async)
+    write(ending + "\n")
+    if not state.wrote:
+        write(words["steps no writes"] + "\n")
+    steps_follow_up(steps, first if process.GetState() == lldb.eStateStopped else 0, header,
+                    write)
+    result.AppendMessage("".join(out).rstrip("\n"))
 
 
 def lldb_limit(debugger, command, result, internal_dict):
@@ -2655,6 +2910,18 @@ def lldb_limit(debugger, command, result, internal_dict):
     result.AppendMessage("listaduplaenc-limit %s" % shown)
     if words:
         _lldb_add_children(debugger)
+
+
+def lldb_steps_limit(debugger, command, result, internal_dict):
+    words = command.split()
+    if words:
+        try:
+            STEPS_LIMIT[0] = int(words[0]) or UNLIMITED
+        except ValueError:
+            result.SetError("usage: listaduplaenc-passos-limite [N]")
+            return
+    shown = "unlimited" if STEPS_LIMIT[0] == UNLIMITED else STEPS_LIMIT[0]
+    result.AppendMessage("listaduplaenc-passos-limite %s" % shown)
 
 
 def lldb_language(debugger, command, result, internal_dict):
@@ -2688,6 +2955,7 @@ def __lldb_init_module(debugger, internal_dict):
         ' -x "^listaduplaenc::ListaEnc$"',
         "command script add -o -f %s.lldb_anel anel",
         "command script add -o -f %s.lldb_passos passos",
+        "command script add -o -f %s.lldb_steps_limit listaduplaenc-passos-limite",
         "command script add -o -f %s.lldb_limit listaduplaenc-limit",
         "command script add -o -f %s.lldb_language listaduplaenc-language",
         "type category enable listaduplaenc",
