@@ -2453,7 +2453,18 @@ def _lldb_text_value(parent, name, text):
     return parent.CreateValueFromData(name, sbdata, array)
 
 
+# The reading each ListaEnc's children were last made from, by the value's
+# id: its summary comes from the same walk. lldb reads a value's children
+# (update) before it asks for its summary, and again whenever memory changed.
+_LLDB_READINGS = {}
+
+
 def lldb_list_summary(value, internal_dict):
+    if value.IsSynthetic():
+        value.GetNumChildren()  # brings the children up to date first
+        kept = _LLDB_READINGS.get(value.GetNonSyntheticValue().GetID())
+        if kept is not None and kept[0] == (LANGUAGE[0], LIMIT[0]):
+            return kept[1].look.summary
     return _LldbList.of(value).look.summary
 
 
@@ -2468,6 +2479,7 @@ class LldbListChildren:
     def update(self):
         self.list = _LldbList.of(self.value)
         self.settings = (LANGUAGE[0], LIMIT[0])
+        _LLDB_READINGS[self.value.GetID()] = (self.settings, self.list)
         return False
 
     def current(self):
@@ -2943,7 +2955,7 @@ def _lldb_add_children(debugger):
     new language or limit must show at once."""
     for line in (
         'type synthetic add -w listaduplaenc -l %s.LldbListChildren -x "^listaduplaenc::ListaEnc$"',
-        'type synthetic add -w listaduplaenc -l %s.LldbNodeChildren -x "^listaduplaenc::node$"',
+        'type synthetic add -p -r -w listaduplaenc -l %s.LldbNodeChildren -x "^listaduplaenc::node$"',
     ):
         debugger.HandleCommand(line % __name__)
 
