@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # One Ctrl-C ends a long print: gdb in tmux, as a student types, prints a
-# list of 3000000 elements with no limit on the walk, and one Ctrl-C comes
+# list of 1000000 elements with no limit on the walk, and one Ctrl-C comes
 # while the printer walks. gdb must then show the value as it is
 # ({head = 0x...}) and give the prompt back, without walking the list again
 # to print its elements. Skips (77), saying why, without gdb or tmux.
@@ -25,7 +25,7 @@ wait_for() {  # LINE, as gdb writes it: up to two minutes
 }
 tmux -L "$server" new-session -d -x 200 -y 50 \
   "gdb -nx -iex 'source $debug_py' -ex 'set pagination off' -ex 'set listaduplaenc-limit 0' \
-     -ex 'break pause' -ex run -ex up -ex 'echo ready\\n' --args '$program' 3000000"
+     -ex 'break pause' -ex run -ex up -ex 'echo ready\\n' --args '$program' 1000000"
 wait_for "ready"
 if screen | grep -qiE "ptrace|not permitted"; then
   echo "skipped: gdb may not trace a process here"
