@@ -2033,7 +2033,8 @@ if gdb is not None:
                         pair = self.memory().links(address)
                         if pair is not None and pair[1] != 0:
                             return address, None
-                    return 0, address
+                    # A list never filled has no header node yet.
+                    return 0, address or None
                 kind = value.type.strip_typedefs()
                 if kind.code in (gdb.TYPE_CODE_REF, gdb.TYPE_CODE_RVALUE_REF):
                     value = value.referenced_value()
@@ -2152,11 +2153,11 @@ if gdb is not None:
             spec, until = parsed
             try:
                 steps = _GdbSteps(spec)
+                self.follow(steps, until)
             except gdb.GdbError:
                 raise
             except gdb.error as error:
                 raise gdb.GdbError(str(error))
-            self.follow(steps, until)
 
         def follow(self, steps, until):
             words, state = steps.words, steps.state
@@ -2710,11 +2711,13 @@ class _LldbSteps(StepsReader):
                 pair = self.memory().links(address)
                 if pair is not None and pair[1] != 0:
                     return address, None
-                return 0, address
+                return 0, address or None
             while kind.IsPointerType():
                 value = value.Dereference()
                 kind = value.GetType().GetCanonicalType()
-            return 0, value.GetNonSyntheticValue().GetChildMemberWithName("head").GetValueAsUnsigned()
+            head = value.GetNonSyntheticValue().GetChildMemberWithName("head").GetValueAsUnsigned()
+            # A list never filled has no header node yet.
+            return 0, head or None
         if kind.IsPointerType():
             return value.GetValueAsUnsigned(), None
         return value.GetLoadAddress(), None
