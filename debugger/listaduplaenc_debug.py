@@ -1520,10 +1520,15 @@ class StepsReader:
                 reached.append(e)
                 e, count = links(e)[1], count + 1
         locals_ = self.pointers(frame)
+        # A pointer variable's node is followed once the variable changes:
+        # before its first assignment it holds whatever the stack held.
+        before = getattr(self, "last_locals", None)
+        self.last_locals = dict(locals_)
+        assigned = [] if before is None else [
+            a for n, a in locals_ if before.get(n) != a
+        ]
         now = {}
-        for node in list(state.links) + reached + [a for _, a in locals_] + (
-            [header] if header else []
-        ):
+        for node in list(state.links) + reached + assigned + ([header] if header else []):
             if node in now or node in state.freed:
                 continue
             pair = links(node)
