@@ -1992,7 +1992,7 @@ if gdb is not None:
             return False
 
     class _GdbSteps(StepsReader):
-        """passos in gdb: the ring named by `spec`, read after each line."""
+        """passos in gdb: the ring its words name, read after each line."""
 
         def __init__(self, spec):
             self.words = Words(LANGUAGE[0])
@@ -2656,7 +2656,7 @@ def _lldb_anel_ring(target, value, next_member, prev_member, fields, draw):
 
 
 class _LldbSteps(StepsReader):
-    """passos in lldb: the ring named by `spec`, read after each line."""
+    """passos in lldb: the ring its words name, read after each line."""
 
     def __init__(self, target, frame, spec):
         lldb = _lldb()
