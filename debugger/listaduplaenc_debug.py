@@ -1190,11 +1190,17 @@ class Label:
     link (English: "element 2 ...'s", Portuguese: "do elemento 2 ...") and as
     where a walk comes back to (Portuguese: "ao elemento 2 ...")."""
 
-    def __init__(self, language, plain, feminine=False, suffix=None):
+    def __init__(self, language, plain, feminine=False, suffix=None, owner=None):
         self.language, self.base, self.feminine = language, plain, feminine
         # What follows the name, read when the name is used: a member's
         # value may change between two lines.
         self.suffix = suffix or (lambda: "")
+        # The name before ".next" in a write, when not the plain one.
+        self.owner = owner
+
+    @property
+    def dotted(self):
+        return self.owner if self.owner is not None else self.plain
 
     @property
     def plain(self):
@@ -1381,7 +1387,7 @@ def steps_report(steps, line, source, now, first, header, links, released, write
     out = []
     for node, link, before, after in state.changes(now, words, None):
         out.append(words.say(
-            "steps write", node=state.labels[node].plain, link=words.link(link),
+            "steps write", node=state.labels[node].dotted, link=words.link(link),
             before=state.name_of(before, words), after=state.name_of(after, words)))
         state.written[(node, link)] = line
         state.wrote = True
@@ -1422,7 +1428,7 @@ def steps_follow_up(steps, first, header, write):
     for link in (verdict.link, verdict.partner):
         if link is None or link.element not in state.labels:
             continue
-        node = state.labels[link.element].plain
+        node = state.labels[link.element].dotted
         line = state.written.get((link.element, link.link))
         mirror = other_link(link.link)
         index = 0 if mirror == NEXT else 1
@@ -1434,7 +1440,7 @@ def steps_follow_up(steps, first, header, write):
             other, written_at = max(writer, key=lambda pair: pair[1])
             write(words.say(
                 "steps not mirrored", node=node, link=words.link(link.link),
-                line=written_at, other=state.labels[other].plain,
+                line=written_at, other=state.labels[other].dotted,
                 other_link=words.link(mirror)) + "\n")
         elif line is None:
             write(words.say("steps not written", node=node,
@@ -1473,7 +1479,7 @@ class StepsReader:
             # "the header node", "a cabeça": the Portuguese article
             # comes with the way the name is used.
             plain = words["header"].split(" ", 1)[1] if self.language == "pt" else words["header"]
-            return Label(self.language, plain, self.language == "pt")
+            return Label(self.language, plain, self.language == "pt", owner=words["dot header"])
         def suffix():
             try:
                 return in_parentheses(self.name)(node) if self.name else ""

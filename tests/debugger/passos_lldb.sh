@@ -57,6 +57,8 @@ case_ "the same, stopped by the limit of lines" conta conta \
   "listaduplaenc-passos-limite 3" "passos inicio prox ant valor"
 case_ "a ListaEnc: a student's removal of its second element" remove_segundo lista \
   "listaduplaenc-language portuguese" "passos lista"
+case_ "a ListaEnc: a student's removal of its first element, through the header node" \
+  remove_primeiro_lista lista_primeiro "passos lista"
 # lldb names its own limit's command.
 sed -i 's/raise it with set listaduplaenc-passos-limite N/raise it with listaduplaenc-passos-limite N/' \
   expected.txt

@@ -58,6 +58,8 @@ case_() {
     "set listaduplaenc-language portuguese" "passos inicio prox ant valor"
   case_ "a ListaEnc: a student's removal of its second element" remove_segundo lista \
     "set listaduplaenc-language portuguese" "passos lista"
+  case_ "a ListaEnc: a student's removal of its first element, through the header node" \
+    remove_primeiro_lista lista_primeiro "passos lista"
   case_ "wrong words" remove_certo certo "passos" "passos inicio prox" "passos inicio prox ant nada"
 } >shown.txt
 if ! diff -u "$expected" shown.txt; then

@@ -90,6 +90,14 @@ void remove_segundo(listaduplaenc::ListaEnc& lista) {
     delete p;
 }
 
+void remove_primeiro_lista(listaduplaenc::ListaEnc& lista) {
+    listaduplaenc::node* p = lista.head->next;
+    p->prev->next = p->next;
+    p->next->prev = p->prev;
+    lista.head->next = p->next;
+    delete p;
+}
+
 void remove_primeiro(No*& inicio) {
     No* p = inicio;
     p->ant->prox = p->prox;
@@ -114,12 +122,15 @@ int main(int argc, char** argv) {
     else if (std::strcmp(qual, "vazia") == 0) {
         No* vazia = nullptr;
         remove_primeiro(vazia);
-    } else if (std::strcmp(qual, "lista") == 0) {
+    } else if (std::strcmp(qual, "lista") == 0 || std::strcmp(qual, "lista_primeiro") == 0) {
         listaduplaenc::ListaEnc lista;
         lista.inserir(5, "cinco");
         lista.inserir(10, "dez");
         lista.inserir(20, "vinte");
-        remove_segundo(lista);
+        if (qual[5] == '\0')
+            remove_segundo(lista);
+        else
+            remove_primeiro_lista(lista);
         return lista.tamanho() == 2 ? 0 : 1;
     }
     return 0;
