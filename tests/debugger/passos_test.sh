@@ -54,8 +54,8 @@ case_() {
     "set listaduplaenc-language portuguese" "passos inicio prox ant valor até 39" "frame"
   case_ "stopped at a breakpoint of the student's" remove_certo certo \
     "break 39" "passos inicio prox ant valor"
-  case_ "stopped at a signal" remove_primeiro vazia \
-    "set listaduplaenc-language portuguese" "passos inicio prox ant valor"
+  case_ "stopped at a signal: a recursion that never meets its base case" conta_rec recursiva \
+    "delete" "set listaduplaenc-language portuguese" "passos p prox ant valor"
   case_ "a ListaEnc: a student's removal of its second element" remove_segundo lista \
     "set listaduplaenc-language portuguese" "passos lista"
   case_ "a ListaEnc: a student's removal of its first element, through the header node" \

@@ -98,12 +98,12 @@ void remove_primeiro_lista(listaduplaenc::ListaEnc& lista) {
     delete p;
 }
 
-void remove_primeiro(No*& inicio) {
-    No* p = inicio;
-    p->ant->prox = p->prox;
-    p->prox->ant = p->ant;
-    inicio = p->prox;
-    delete p;
+// Counts recursively with a linear list's base case: in a ring no prox is
+// null, and the recursion never ends.
+int conta_rec(No* p) {
+    if (p == nullptr)
+        return 0;
+    return 1 + conta_rec(p->prox);
 }
 
 int main(int argc, char** argv) {
@@ -119,10 +119,9 @@ int main(int argc, char** argv) {
         insere_fim(inicio, 50);
     else if (std::strcmp(qual, "conta") == 0)
         return conta(inicio) == 4 ? 0 : 1;
-    else if (std::strcmp(qual, "vazia") == 0) {
-        No* vazia = nullptr;
-        remove_primeiro(vazia);
-    } else if (std::strcmp(qual, "lista") == 0 || std::strcmp(qual, "lista_primeiro") == 0) {
+    else if (std::strcmp(qual, "recursiva") == 0)
+        return conta_rec(inicio) == 4 ? 0 : 1;
+    else if (std::strcmp(qual, "lista") == 0 || std::strcmp(qual, "lista_primeiro") == 0) {
         listaduplaenc::ListaEnc lista;
         lista.inserir(5, "cinco");
         lista.inserir(10, "dez");
