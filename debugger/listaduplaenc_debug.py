@@ -868,11 +868,14 @@ def ring_dot(links, first, label=None, limit=None, words=None):
 class Memory:
     """The links of a node type read from memory: `read(address, size)` gives
     bytes or None; `next_offset` and `prev_offset` are the members' offsets.
-    Memory is read `block` bytes at a time (nodes allocated one after another
-    lie side by side), and each block once: one Memory is one look at memory.
+    Memory is read in blocks of `block` bytes (nodes allocated one after
+    another lie side by side), each block once: one Memory is one look at
+    memory. Each read takes twice as many blocks as the one before, up to
+    GROWTH, so that a long walk needs few reads and a short one reads little.
     A block of 0 reads each node's links alone."""
 
     BLOCK = 4096
+    GROWTH = 16
 
     def __init__(self, read, pointer_size, little_endian, next_offset, prev_offset, block=BLOCK):
         self._read = read
@@ -884,16 +887,28 @@ class Memory:
         self._cache = {}
         self._blocks = {}
         self._block = block
+        self._count = 1
 
     def _whole_block(self, block):
         """The block's bytes, or None when it is not readable as a whole."""
-        data = self._blocks.get(block, b"")
-        if data == b"":
-            data = self._read(block, self._block)
-            if data is not None and len(data) != self._block:
-                data = None
-            self._blocks[block] = data
-        return data
+        if block not in self._blocks:
+            size = self._block
+            count = self._count
+            data = self._read(block, count * size) if count > 1 else None
+            if data is None or len(data) != count * size:
+                # The blocks after it may not be readable: this one alone.
+                count = 1
+                data = self._read(block, size)
+                if data is not None and len(data) != size:
+                    data = None
+            if data is None:
+                self._blocks[block] = None
+                self._count = 1
+                return None
+            self._count = min(2 * count, self.GROWTH)
+            for i in range(count):
+                self._blocks.setdefault(block + i * size, data[i * size : (i + 1) * size])
+        return self._blocks[block]
 
     def _bytes(self, start, size):
         if self._block:
@@ -2464,7 +2479,7 @@ class _LldbList:
     def __init__(self, target, head):
         self.target = target
         self.node_type = _lldb_node_type(target)
-        memory = _lldb_memory(target, self.node_type, "next", "prev")
+        memory = self.memory = _lldb_memory(target, self.node_type, "next", "prev")
         self.look = ListLook(
             memory.links, head, self.key, self.info, LIMIT[0], LLDB_HOW, LANGUAGE[0]
         )
@@ -2571,9 +2586,14 @@ class LldbListChildren:
         child = self.value.CreateValueFromAddress(
             "[%d]" % (index - 1), elements[index - 1], self.list.node_type
         )
-        # The element's own children, asked for here for the same reason.
-        for i in range(child.GetNumChildren()):
-            child.GetChildAtIndex(i)
+        # The element's own children, asked for here for the same reason,
+        # from the list's own look at memory.
+        _LLDB_ELEMENTS_MEMORY[0] = self.list.memory
+        try:
+            for i in range(child.GetNumChildren()):
+                child.GetChildAtIndex(i)
+        finally:
+            _LLDB_ELEMENTS_MEMORY[0] = None
         return child
 
     def has_children(self):
@@ -2590,6 +2610,11 @@ def _lldb_shown(value):
         return max(1, int(setting.GetStringAtIndex(0)))
     except (TypeError, ValueError):
         return 256
+
+
+# The memory a ListaEnc's reading was made from while the list's provider asks
+# for an element's children: the element's [links] is read from it.
+_LLDB_ELEMENTS_MEMORY = [None]
 
 
 class LldbNodeChildren:
@@ -2614,7 +2639,7 @@ class LldbNodeChildren:
         if address != _lldb().LLDB_INVALID_ADDRESS:
             # A node's own links and its neighbours': three nodes, read
             # alone (lldb keeps the lines of memory it read).
-            memory = _lldb_memory(
+            memory = _LLDB_ELEMENTS_MEMORY[0] or _lldb_memory(
                 target, real.GetType().GetCanonicalType(), "next", "prev", block=0
             )
             self.problem = local_links_problem(memory.links, address, Words(LANGUAGE[0]))
