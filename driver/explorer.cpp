@@ -832,6 +832,37 @@ Picture Session::scene(listaduplaenc::SvgOptions const& given) const {
     });
     shown.apart.insert(shown.apart.end(), tombs.begin(), tombs.end());
     shown.apart.insert(shown.apart.end(), leaked_.begin(), leaked_.end());
+    if (!variables_.empty() || !tombstones_.empty()) {
+        // Once the statements are at work, every node still reached that the
+        // walk along next does not meet: a ring cut at a deleted node goes on
+        // past it.
+        RingNow const walked(list_, links());
+        std::vector<std::pair<std::size_t, node const*>> reached;
+        std::unordered_set<node const*> seen;
+        std::vector<node const*> reach(walked.elements().begin(), walked.elements().end());
+        for (auto const& variable : variables_) {
+            reach.push_back(variable.second);
+        }
+        while (!reach.empty()) {
+            node const* const e = reach.back();
+            reach.pop_back();
+            auto const held = held_.find(e);
+            if (held == held_.end() || !seen.insert(e).second) {
+                continue;
+            }
+            if (walked.of(e) == walked.size()) {
+                reached.emplace_back(held->second.number, e);
+            }
+            if (!freed(e)) {
+                reach.push_back(e->next);
+                reach.push_back(e->prev);
+            }
+        }
+        std::sort(reached.begin(), reached.end());
+        for (auto const& r : reached) {
+            shown.apart.push_back(r.second);
+        }
+    }
     if (shown.apartNote.empty() && !shown.apart.empty()) {
         shown.apartNote = "fora do anel";
     }
