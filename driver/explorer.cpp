@@ -241,7 +241,8 @@ Entry const kCommands[] = {
      false,
      true,
      "lista os comandos, ou explica um",
-     "esta lista; com um comando, a sua forma, o que ele escreve e um exemplo.",
+     "esta lista; com um comando, a sua forma, o que ele escreve e um exemplo; ajuda c++, as "
+     "instruções de C++ que uma linha pode ter no lugar de um comando.",
      "ajuda inserir"},
     {"sair",
      {"exit", "quit"},
@@ -256,6 +257,35 @@ Entry const kCommands[] = {
 };
 
 char const kBlanks[] = " \t";
+
+// `ajuda c++`: the statements a line may hold instead of a command.
+char const kStatementsHelp[] =
+    "instruções de C++, uma por linha (o ; do fim é opcional; // começa um comentário):\n"
+    "  node* p = e2;              declara um ponteiro (também node *p, auto p, auto* p)\n"
+    "  p = p->next;               aponta p para outro nó\n"
+    "  p->prev->next = p->next;   muda um link, next ou prev, de um nó\n"
+    "  p->key = 25;               muda a chave; p->info = \"texto\"; muda o texto\n"
+    "  node* novo = new node;     faz um nó: chave 0, texto vazio, links nulos\n"
+    "  delete p;                  apaga o nó para onde p aponta\n"
+    "  lista.remover(20);         as operações da lista como em C++: lista.inserir(40,\n"
+    "                             \"quarenta\"), lista.pop(), lista.Busca(30),\n"
+    "                             lista.GetNth(1), lista.tamanho(), lista.ExibirLista()...;\n"
+    "                             node* r = lista.remover(20); guarda o nó desligado\n"
+    "  p->next                    sem =, mostra o valor: e3, cabeça, nulo, um número, um texto\n"
+    "Os nomes: lista, lista.head (o nó cabeça), e1, e2... (os elementos, como o desenho\n"
+    "os mostra) e as variáveis declaradas; nullptr, NULL e 0 são nulo. Cada instrução\n"
+    "é um passo: o desenho marca o link escrito, mostra cada variável no nó para onde\n"
+    "aponta e o veredito do anel.\n"
+    "O explorador nunca lê memória inválida, e diz o que um programa faria: ler ou\n"
+    "escrever por um ponteiro nulo (falha de segmentação), usar um nó apagado ou\n"
+    "apagá-lo de novo é recusado, com a linha do delete; um link para um nó apagado\n"
+    "quebra o anel; um nó a que nada mais chega, e que não foi apagado, é um vazamento.\n"
+    "Uma linha recusada não muda nada.\n"
+    "  exemplo, tirar e2 do anel e1 e2 e3:\n"
+    "    node* p = e2;\n"
+    "    p->prev->next = p->next;\n"
+    "    p->next->prev = p->prev;\n"
+    "    delete p;\n";
 char const kRange[] = " (um inteiro de -2147483648 a 2147483647)";
 
 // ASCII letters in lower case; every other byte as it is.
@@ -311,7 +341,9 @@ std::string helpText() {
     text +=
         "As palavras se separam por espaços; TEXTO é o resto da linha; # começa um\n"
         "comentário. help e ? são ajuda; exit e quit são sair. Cada elemento tem um\n"
-        "nome que fica (e1, e2...): o desenho o mostra, e ligar o aceita.\n";
+        "nome que fica (e1, e2...): o desenho o mostra, e ligar o aceita.\n"
+        "Também se escreve C++, uma instrução por linha (node* p = e2; p->next = ...;\n"
+        "delete p; lista.remover(20);): ajuda c++ explica.\n";
     return text;
 }
 
@@ -1134,7 +1166,8 @@ bool Session::execute(Entry const& entry, std::vector<std::string> const& words,
             if (words.size() > 1) {
                 return fail(name + ": use ajuda, ou ajuda COMANDO");
             }
-            if (words.size() == 1 && entryNamed(words[0]) == nullptr) {
+            if (words.size() == 1 && entryNamed(words[0]) == nullptr &&
+                lowered(words[0]) != "c++") {
                 return fail(name + ": comando desconhecido: '" + lowered(words[0]) +
                             "' (ajuda lista os comandos)");
             }
@@ -1265,7 +1298,9 @@ bool Session::execute(Entry const& entry, std::vector<std::string> const& words,
             out_ << (options_.steps ? "passos ligados" : "passos desligados") << '\n';
             return true;
         case Operation::ajuda:
-            out_ << (words.empty() ? helpText() : helpText(*entryNamed(words[0])));
+            out_ << (words.empty()                  ? helpText()
+                     : lowered(words[0]) == "c++" ? std::string(kStatementsHelp)
+                                                  : helpText(*entryNamed(words[0])));
             return true;
         case Operation::sair:
             finished_ = true;

@@ -901,6 +901,7 @@ private:
                            "; apagá-lo de novo é liberar duas vezes a mesma memória (double free)");
         }
         s_.tombstones_.emplace(target, Tombstone{s_.lineNow(), code_});
+        deleted_ = target;
         if (s_.removed_ == target) {
             s_.removed_ = nullptr;
         }
@@ -1023,6 +1024,21 @@ private:
     // reached before it (or made by it), and nothing reaches it now.
     void reportLeaks() {
         std::size_t const after = s_.markReachable(false);
+        // A deleted node that nothing reaches any more is released now, but
+        // the one this line deleted, which its drawing shows.
+        for (auto at = s_.tombstones_.begin(); at != s_.tombstones_.end();) {
+            node const* const e = at->first;
+            if (s_.held_.at(e).mark != after && e != deleted_) {
+                std::size_t const number = s_.held_.at(e).number;
+                s_.gone_[number] = "foi apagado na linha " + std::to_string(at->second.line) +
+                                   " (" + at->second.code + "), e nada mais aponta para ele";
+                s_.named_.erase(number);
+                s_.held_.erase(e);
+                at = s_.tombstones_.erase(at);
+            } else {
+                ++at;
+            }
+        }
         std::vector<std::pair<std::size_t, node const*>> lost;
         for (auto const& [e, held] : s_.held_) {
             if (held.mark == before_ && held.mark != after && !s_.freed(e)) {
@@ -1062,6 +1078,7 @@ private:
     std::size_t at_ = 0;
     std::string code_;
     std::size_t before_ = 0;
+    node const* deleted_ = nullptr;  // what this line deleted
 };
 
 bool Session::statement(std::string const& line) {
