@@ -749,8 +749,8 @@ void Session::release() {
     // alone meets every held element: a count, with no table to look up.
     if (removed_ == nullptr && detached_.empty() && relinked_.empty() && leaked_.empty()) {
         NodeLinks const walk = links();
-        listaduplaenc::detail::Ring<node, NodeLinks> const ring{RingNow::firstOf(list_, walk),
-                                                                walk, list_.head};
+        listaduplaenc::detail::Ring<node, NodeLinks> const ring{RingNow::firstOf(list_, walk), walk,
+                                                                list_.head};
         std::size_t const reached =
             ring.first == nullptr ? 0 : listaduplaenc::detail::reachCount(ring);
         if (reached == held_.size()) {
@@ -801,8 +801,7 @@ std::string Session::problem() const {
     using listaduplaenc::RingLink;
     node const* const head = list_.head;
     if (head != nullptr && head->next != nullptr && freed(head->next)) {
-        return "o next da cabeça é " + freedText(head->next) +
-               ": aponta para memória liberada";
+        return "o next da cabeça é " + freedText(head->next) + ": aponta para memória liberada";
     }
     listaduplaenc::RingVerdict const found = verdict();
     std::string text = listaduplaenc::verdictText(found, listaduplaenc::Language::portuguese);
@@ -817,8 +816,8 @@ std::string Session::problem() const {
     }
     if (last != nullptr && last->element != nullptr &&
         last->target.place == listaduplaenc::RingPlace::null) {
-        node const* const to = last->link == RingLink::next ? last->element->next
-                                                            : last->element->prev;
+        node const* const to =
+            last->link == RingLink::next ? last->element->next : last->element->prev;
         std::string const null = "nulo";
         if (freed(to) && text.size() >= null.size() &&
             text.compare(text.size() - null.size(), null.size(), null) == 0) {
@@ -908,8 +907,7 @@ Picture Session::scene(listaduplaenc::SvgOptions const& given) const {
         }
         if (freed(&e)) {
             Tombstone const& tomb = tombstones_.at(&e);
-            return name + "\napagado na linha " + std::to_string(tomb.line) +
-                   "\nmemória liberada";
+            return name + "\napagado na linha " + std::to_string(tomb.line) + "\nmemória liberada";
         }
         if (std::find(leaked_.begin(), leaked_.end(), &e) != leaked_.end()) {
             name += "\nperdido (vazamento)";
@@ -1298,7 +1296,7 @@ bool Session::execute(Entry const& entry, std::vector<std::string> const& words,
             out_ << (options_.steps ? "passos ligados" : "passos desligados") << '\n';
             return true;
         case Operation::ajuda:
-            out_ << (words.empty()                  ? helpText()
+            out_ << (words.empty()                ? helpText()
                      : lowered(words[0]) == "c++" ? std::string(kStatementsHelp)
                                                   : helpText(*entryNamed(words[0])));
             return true;
@@ -1315,15 +1313,15 @@ bool Session::isStatement(std::string const& line, std::size_t start,
         return true;
     }
     std::size_t const after = line.find_first_not_of(kBlanks, start + word.size());
-    bool const assigns = after != std::string::npos && line[after] == '=' &&
-                         line.compare(after, 2, "==") != 0;
+    bool const assigns =
+        after != std::string::npos && line[after] == '=' && line.compare(after, 2, "==") != 0;
     if (entryNamed(word) != nullptr) {
         // A variable may be named as a command: `pop = e1;`.
         return assigns;
     }
-    bool const goesOn = after != std::string::npos &&
-                        (line.compare(after, 2, "->") == 0 || line[after] == '.' ||
-                         line[after] == '(' || line[after] == ';');
+    bool const goesOn =
+        after != std::string::npos && (line.compare(after, 2, "->") == 0 || line[after] == '.' ||
+                                       line[after] == '(' || line[after] == ';');
     if (assigns || goesOn || word.find_first_of("=;()\".*") != std::string::npos ||
         word.find("->") != std::string::npos) {
         return true;
@@ -1389,8 +1387,7 @@ bool Session::invoke(Call call, int number, std::string const& text, std::string
         }
         case Call::getnth:
             if (number < 0) {
-                return fail(what + ": a posição deve ser 0 ou mais, não " +
-                            std::to_string(number));
+                return fail(what + ": a posição deve ser 0 ou mais, não " + std::to_string(number));
             }
             try {
                 outcome.element = list_.GetNth(number);
@@ -1457,8 +1454,9 @@ bool Session::element(std::string const& word, std::vector<node const*> const& r
         if (found == named_.end()) {
             auto const why = gone_.find(static_cast<std::size_t>(name));
             return fail("ligar: e" + std::to_string(name) + " " +
-                        (why == gone_.end() ? std::string("foi liberado: nenhum link chegava mais a ele")
-                                            : why->second));
+                        (why == gone_.end()
+                             ? std::string("foi liberado: nenhum link chegava mais a ele")
+                             : why->second));
         }
         if (freed(found->second)) {
             return fail("ligar: " + freedText(found->second) +
@@ -1704,8 +1702,9 @@ void Session::draw() {
         out_ << "  variáveis:";
         char const* separator = " ";
         for (auto const& [name, e] : variables_) {
-            std::string const target =
-                e == nullptr ? "nulo" : e == list_.head ? "cabeça" : nameOf(e);
+            std::string const target = e == nullptr      ? "nulo"
+                                       : e == list_.head ? "cabeça"
+                                                         : nameOf(e);
             out_ << separator << name << " -> " << target;
             separator = ", ";
         }

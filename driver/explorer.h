@@ -148,7 +148,7 @@ public:
     // How many elements the session keeps alive.
     std::size_t elementsHeld() const { return held_.size(); }
 
-    struct Entry;  // a command of the table, in explorer.cpp
+    struct Entry;       // a command of the table, in explorer.cpp
     class Interpreter;  // the statements of C++, in statements.cpp
 
     // The list's operations as a statement calls them, and what one gave.
@@ -170,7 +170,6 @@ public:
         node* element = nullptr;  // what remover, removerinfo, pop or GetNth gave
         long long number = 0;     // what inserir, tamanho, Busca, BuscaInfo or isEmpty gave
     };
-
 
 private:
     class Listener;  // what the traced library reports during a command

@@ -134,23 +134,48 @@ bool tokensOf(std::string const& line, std::vector<Token>& tokens, std::size_t& 
                 char const e = line[end + 1];
                 end += 2;
                 switch (e) {
-                    case 'n': value += '\n'; break;
-                    case 't': value += '\t'; break;
-                    case 'r': value += '\r'; break;
-                    case 'a': value += '\a'; break;
-                    case 'b': value += '\b'; break;
-                    case 'f': value += '\f'; break;
-                    case 'v': value += '\v'; break;
-                    case '\\': value += '\\'; break;
-                    case '"': value += '"'; break;
-                    case '\'': value += '\''; break;
-                    case '?': value += '?'; break;
+                    case 'n':
+                        value += '\n';
+                        break;
+                    case 't':
+                        value += '\t';
+                        break;
+                    case 'r':
+                        value += '\r';
+                        break;
+                    case 'a':
+                        value += '\a';
+                        break;
+                    case 'b':
+                        value += '\b';
+                        break;
+                    case 'f':
+                        value += '\f';
+                        break;
+                    case 'v':
+                        value += '\v';
+                        break;
+                    case '\\':
+                        value += '\\';
+                        break;
+                    case '"':
+                        value += '"';
+                        break;
+                    case '\'':
+                        value += '\'';
+                        break;
+                    case '?':
+                        value += '?';
+                        break;
                     case 'x': {
                         unsigned code = 0;
                         std::size_t digits = 0;
-                        while (end < line.size() && std::isxdigit(static_cast<unsigned char>(line[end])) != 0) {
+                        while (end < line.size() &&
+                               std::isxdigit(static_cast<unsigned char>(line[end])) != 0) {
                             char const h = line[end];
-                            code = (code * 16 + static_cast<unsigned>(h <= '9' ? h - '0' : (h | 0x20) - 'a' + 10)) & 0xffffU;
+                            code = (code * 16 + static_cast<unsigned>(
+                                                    h <= '9' ? h - '0' : (h | 0x20) - 'a' + 10)) &
+                                   0xffffU;
                             ++end;
                             ++digits;
                         }
@@ -165,8 +190,8 @@ bool tokensOf(std::string const& line, std::vector<Token>& tokens, std::size_t& 
                     default:
                         if (e >= '0' && e <= '7') {
                             unsigned code = static_cast<unsigned>(e - '0');
-                            for (int k = 0; k < 2 && end < line.size() && line[end] >= '0' &&
-                                            line[end] <= '7';
+                            for (int k = 0;
+                                 k < 2 && end < line.size() && line[end] >= '0' && line[end] <= '7';
                                  ++k, ++end) {
                                 code = code * 8 + static_cast<unsigned>(line[end] - '0');
                             }
@@ -191,13 +216,27 @@ bool tokensOf(std::string const& line, std::vector<Token>& tokens, std::size_t& 
             i += 2;
         } else {
             switch (c) {
-                case '.': t.kind = Tok::dot; break;
-                case '*': t.kind = Tok::star; break;
-                case '=': t.kind = Tok::assign; break;
-                case '(': t.kind = Tok::open; break;
-                case ')': t.kind = Tok::close; break;
-                case ',': t.kind = Tok::comma; break;
-                case ';': t.kind = Tok::semicolon; break;
+                case '.':
+                    t.kind = Tok::dot;
+                    break;
+                case '*':
+                    t.kind = Tok::star;
+                    break;
+                case '=':
+                    t.kind = Tok::assign;
+                    break;
+                case '(':
+                    t.kind = Tok::open;
+                    break;
+                case ')':
+                    t.kind = Tok::close;
+                    break;
+                case ',':
+                    t.kind = Tok::comma;
+                    break;
+                case ';':
+                    t.kind = Tok::semicolon;
+                    break;
                 default: {
                     std::size_t end = i + 1;
                     while (end < line.size() &&
@@ -223,8 +262,8 @@ bool tokensOf(std::string const& line, std::vector<Token>& tokens, std::size_t& 
 // An expression as written.
 struct Expr {
     enum Kind { name, null, number, literal, fresh, field, call } kind = name;
-    std::string word;    // the name, the field or the method
-    bool arrow = true;   // a field reached with -> (false: with .)
+    std::string word;   // the name, the field or the method
+    bool arrow = true;  // a field reached with -> (false: with .)
     long long value = 0;
     bool tooBig = false;
     std::string text;
@@ -246,12 +285,18 @@ enum class Type { pointer, integer, text, boolean, nothing, list };
 
 char const* typeName(Type type) {
     switch (type) {
-        case Type::pointer: return "node*";
-        case Type::integer: return "int";
-        case Type::text: return "std::string";
-        case Type::boolean: return "bool";
-        case Type::nothing: return "void";
-        case Type::list: return "ListaEnc";
+        case Type::pointer:
+            return "node*";
+        case Type::integer:
+            return "int";
+        case Type::text:
+            return "std::string";
+        case Type::boolean:
+            return "bool";
+        case Type::nothing:
+            return "void";
+        case Type::list:
+            return "ListaEnc";
     }
     return "";
 }
@@ -323,9 +368,9 @@ std::size_t elementNumber(std::string const& word) {
 
 bool isKeyword(std::string const& word) {
     for (char const* keyword :
-         {"node", "auto", "new", "delete", "nullptr", "NULL", "lista", "int", "bool", "char",
-          "void", "return", "if", "else", "while", "for", "do", "struct", "class", "const",
-          "true", "false", "this", "sizeof", "std", "string"}) {
+         {"node",  "auto",  "new",    "delete", "nullptr", "NULL",   "lista", "int",   "bool",
+          "char",  "void",  "return", "if",     "else",    "while",  "for",   "do",    "struct",
+          "class", "const", "true",   "false",  "this",    "sizeof", "std",   "string"}) {
         if (word == keyword) {
             return true;
         }
@@ -399,9 +444,10 @@ private:
             bool const star = accept(Tok::star);
             if (!star && !isAuto) {
                 if (peek().kind == Tok::name) {
-                    return syntax(peek().at,
-                                  "node " + peek().text + " seria um nó inteiro, não um ponteiro: "
-                                  "escreva node* " + peek().text);
+                    return syntax(peek().at, "node " + peek().text +
+                                                 " seria um nó inteiro, não um ponteiro: "
+                                                 "escreva node* " +
+                                                 peek().text);
                 }
                 return expected("'*' depois de node");
             }
@@ -415,7 +461,8 @@ private:
             if (!accept(Tok::assign)) {
                 return syntax(peek().at, "esperava '=' e o valor de " + statement.variable +
                                              " (um ponteiro sem valor aponta para qualquer "
-                                             "lugar), não " + shown(peek()));
+                                             "lugar), não " +
+                                             shown(peek()));
             }
             if (!expression(statement.value)) {
                 return false;
@@ -558,6 +605,12 @@ private:
         return s_.nameOf(e);
     }
 
+    // "p aponta para e2 (apagado na linha 5: delete p)", or only the second
+    // half when the expression is the node's own name.
+    std::string pointsAt(std::string const& from, node const* e) const {
+        return from == s_.nameOf(e) ? s_.freedText(e) : from + " aponta para " + s_.freedText(e);
+    }
+
     bool mismatch(std::string const& where, Type want, Expr const& value, Type got) {
         return s_.fail(code_ + ": tipos diferentes: " + where + " é " + typeName(want) + ", e " +
                        source(value) + " é " + typeName(got));
@@ -611,16 +664,17 @@ private:
         std::string const access = source(field);
         std::string const from = source(*field.object);
         if (object.type == Type::list) {
-            return s_.fail(access + ": lista é um ListaEnc, não um nó: os nós se alcançam por "
-                                    "lista.head");
+            return s_.fail(access +
+                           ": lista é um ListaEnc, não um nó: os nós se alcançam por "
+                           "lista.head");
         }
         if (object.type != Type::pointer) {
             return s_.fail(access + ": " + from + " é " + typeName(object.type) +
                            ", não um ponteiro");
         }
         if (!field.arrow) {
-            return s_.fail(access + ": " + from + " é um ponteiro (node*): escreva " + from +
-                           "->" + field.word);
+            return s_.fail(access + ": " + from + " é um ponteiro (node*): escreva " + from + "->" +
+                           field.word);
         }
         if (object.pointer == nullptr) {
             return s_.fail(access + ": " + from + " é nulo; " + (writing ? "escrever " : "ler ") +
@@ -629,8 +683,8 @@ private:
                            "(segmentation fault)");
         }
         if (s_.freed(object.pointer)) {
-            return s_.fail(access + ": " + from + " aponta para " + s_.freedText(object.pointer) +
-                           "; " + (writing ? "escrever em " : "ler ") + access +
+            return s_.fail(access + ": " + pointsAt(from, object.pointer) + "; " +
+                           (writing ? "escrever em " : "ler ") + access +
                            " é usar memória liberada (use after free)");
         }
         if (field.word != "next" && field.word != "prev" && field.word != "key" &&
@@ -686,7 +740,8 @@ private:
             if (!evaluate(*e.arguments[k], argument, false)) {
                 return false;
             }
-            std::string const where = "o argumento " + std::to_string(k + 1) + " de " + method->name;
+            std::string const where =
+                "o argumento " + std::to_string(k + 1) + " de " + method->name;
             if (want == Type::text) {
                 if (argument.type != Type::text) {
                     return mismatch(where, want, *e.arguments[k], argument.type);
@@ -826,8 +881,10 @@ private:
         }
         for (auto const& variable : s_.variables_) {
             if (variable.first == name) {
-                return s_.fail(name + " já foi declarada" + column + ": para que aponte para "
-                               "outro nó, escreva " + name + " = ...;");
+                return s_.fail(name + " já foi declarada" + column +
+                               ": para que aponte para "
+                               "outro nó, escreva " +
+                               name + " = ...;");
             }
         }
         return true;
@@ -868,8 +925,9 @@ private:
             case Type::nothing:
                 break;
             case Type::list:
-                return s_.fail("lista é a própria lista (um ListaEnc): para ver as chaves, "
-                               "lista.ExibirLista();");
+                return s_.fail(
+                    "lista é a própria lista (um ListaEnc): para ver as chaves, "
+                    "lista.ExibirLista();");
         }
         return true;
     }
@@ -893,11 +951,12 @@ private:
             return true;  // deleting null does nothing
         }
         if (target == s_.list_.head) {
-            return s_.fail(code_ + ": lista.head é o nó cabeça da lista, que o destrutor da "
+            return s_.fail(code_ +
+                           ": lista.head é o nó cabeça da lista, que o destrutor da "
                            "lista apaga; apagá-lo aqui seria apagá-lo duas vezes");
         }
         if (s_.freed(target)) {
-            return s_.fail(code_ + ": " + source(e) + " aponta para " + s_.freedText(target) +
+            return s_.fail(code_ + ": " + pointsAt(source(e), target) +
                            "; apagá-lo de novo é liberar duas vezes a mesma memória (double free)");
         }
         s_.tombstones_.emplace(target, Tombstone{s_.lineNow(), code_});
@@ -931,7 +990,7 @@ private:
 
     bool assign(Expr const& target, Expr const& e) {
         // Where the value goes, found (and refused) before anything runs.
-        enum { variable, link, key, info } kind = variable;
+        enum { toVariable, toLink, toKey, toInfo } kind = toVariable;
         std::size_t index = 0;
         node* element = nullptr;
         bool isNext = true;
@@ -939,12 +998,12 @@ private:
         std::string const where = source(target);
         if (target.kind == Expr::name) {
             if (target.word == "lista") {
-                return s_.fail(code_ + ": lista é a própria lista; o que se muda são os links: "
+                return s_.fail(code_ +
+                               ": lista é a própria lista; o que se muda são os links: "
                                "lista.head->next = ...;");
             }
-            auto const found =
-                std::find_if(s_.variables_.begin(), s_.variables_.end(),
-                             [&](auto const& v) { return v.first == target.word; });
+            auto const found = std::find_if(s_.variables_.begin(), s_.variables_.end(),
+                                            [&](auto const& v) { return v.first == target.word; });
             if (found == s_.variables_.end()) {
                 if (elementNumber(target.word) != 0) {
                     return s_.fail(code_ + ": " + target.word +
@@ -952,8 +1011,8 @@ private:
                                    "ponteiro, declare node* p = ...;");
                 }
                 return s_.fail("'" + target.word + "' não foi declarada (coluna " +
-                               std::to_string(columnOf(line_, target.at)) + "): declare-a com node* " +
-                               target.word + " = ...;");
+                               std::to_string(columnOf(line_, target.at)) +
+                               "): declare-a com node* " + target.word + " = ...;");
             }
             index = static_cast<std::size_t>(found - s_.variables_.begin());
         } else if (target.kind == Expr::field) {
@@ -963,7 +1022,8 @@ private:
                     return false;
                 }
                 if (object.type == Type::list && target.word == "head") {
-                    return s_.fail(code_ + ": lista.head é o nó cabeça, que a lista guarda: mude os "
+                    return s_.fail(code_ +
+                                   ": lista.head é o nó cabeça, que a lista guarda: mude os "
                                    "links dele (lista.head->next = ...;), não ele");
                 }
             }
@@ -971,18 +1031,20 @@ private:
                 return false;
             }
             if (target.word == "next" || target.word == "prev") {
-                kind = link;
+                kind = toLink;
                 isNext = target.word == "next";
             } else if (target.word == "key") {
-                kind = key;
+                kind = toKey;
                 want = Type::integer;
             } else {
-                kind = info;
+                kind = toInfo;
                 want = Type::text;
             }
         } else {
-            return s_.fail(code_ + ": o lado esquerdo de = deve ser uma variável ou um campo "
-                           "(p->next, p->key...), não " + where);
+            return s_.fail(code_ +
+                           ": o lado esquerdo de = deve ser uma variável ou um campo "
+                           "(p->next, p->key...), não " +
+                           where);
         }
         Type ahead = Type::nothing;
         if (knownAhead(e, ahead) && !fits(want, ahead, false)) {
@@ -996,16 +1058,16 @@ private:
             return mismatch(where, want, e, v.type);
         }
         switch (kind) {
-            case variable:
+            case toVariable:
                 s_.variables_[index].second = v.pointer;
                 break;
-            case link: {
+            case toLink: {
                 node*& written = isNext ? element->next : element->prev;
                 s_.record(element, isNext, written);
                 written = v.pointer;
                 break;
             }
-            case key: {
+            case toKey: {
                 int number = 0;
                 if (!integer(where, e, v, number)) {
                     return false;
@@ -1013,7 +1075,7 @@ private:
                 element->key = number;
                 break;
             }
-            case info:
+            case toInfo:
                 element->info = v.text;
                 break;
         }
@@ -1060,11 +1122,12 @@ private:
             names += " e mais " + std::to_string(lost.size() - kNamed);
         }
         bool const one = lost.size() == 1;
-        s_.out_ << "vazamento: " << listaduplaenc::terminalText(names)
-                << (one ? ": nada mais aponta para ele (nenhum link, nenhuma variável), e ele não "
-                          "foi apagado com delete\n"
-                        : ": nada mais aponta para eles (nenhum link, nenhuma variável), e eles não "
-                          "foram apagados com delete\n");
+        s_.out_
+            << "vazamento: " << listaduplaenc::terminalText(names)
+            << (one ? ": nada mais aponta para ele (nenhum link, nenhuma variável), e ele não "
+                      "foi apagado com delete\n"
+                    : ": nada mais aponta para eles (nenhum link, nenhuma variável), e eles não "
+                      "foram apagados com delete\n");
         for (auto const& [number, e] : lost) {
             s_.leaked_.push_back(e);
             s_.gone_[number] = "se perdeu na linha " + std::to_string(s_.lineNow()) + " (" + code_ +

@@ -123,94 +123,127 @@ TEST(StatementTest, ARefusedStatementSaysWhyWithItsColumnAndChangesNothing) {
         // Through null.
         {{"node* p = nullptr;"}, "p->next", "p->next: p é nulo; ler p->next" + segfault},
         {{"node* p = nullptr;"}, "p->next = e1;", "p->next: p é nulo; escrever p->next" + segfault},
-        {{"node* n = new node;"}, "n->next->prev = e1",
+        {{"node* n = new node;"},
+         "n->next->prev = e1",
          "n->next->prev: n->next é nulo; escrever n->next->prev" + segfault},
         // Through a deleted node, and deleting it again.
-        {{"node* p = e2;", "delete p;"}, "p->prev->next = p->next;",
+        {{"node* p = e2;", "delete p;"},
+         "p->prev->next = p->next;",
          "p->prev: p aponta para e2 (apagado na linha 5: delete p); ler p->prev é usar memória "
          "liberada (use after free)"},
-        {{"node* p = e2;", "delete p;"}, "p->key = 3",
+        {{"node* p = e2;", "delete p;"},
+         "p->key = 3",
          "p->key: p aponta para e2 (apagado na linha 5: delete p); escrever em p->key é usar "
          "memória liberada (use after free)"},
-        {{"node* p = e2;", "delete p;"}, "e2->info",
-         "e2->info: e2 aponta para e2 (apagado na linha 5: delete p); ler e2->info é usar "
+        {{"node* p = e2;", "delete p;"},
+         "e2->info",
+         "e2->info: e2 (apagado na linha 5: delete p); ler e2->info é usar "
          "memória liberada (use after free)"},
-        {{"node* p = e2;", "delete p;"}, "delete e2;",
-         "delete e2: e2 aponta para e2 (apagado na linha 5: delete p); apagá-lo de novo é "
+        {{"node* p = e2;", "delete p;"},
+         "delete e2;",
+         "delete e2: e2 (apagado na linha 5: delete p); apagá-lo de novo é "
          "liberar duas vezes a mesma memória (double free)"},
-        {{}, "delete lista.head;",
+        {{},
+         "delete lista.head;",
          "delete lista.head: lista.head é o nó cabeça da lista, que o destrutor da lista apaga; "
          "apagá-lo aqui seria apagá-lo duas vezes"},
-        {{"node* p = e2;", "delete p;"}, "ligar e2 next 0",
+        {{"node* p = e2;", "delete p;"},
+         "ligar e2 next 0",
          "ligar: e2 (apagado na linha 5: delete p): mudar um link dele é usar memória liberada"},
         // Syntax, with the column.
         {{}, "node* = e1;", "erro de sintaxe na coluna 7: esperava o nome da variável, não '='"},
-        {{}, "node* p;",
+        {{},
+         "node* p;",
          "erro de sintaxe na coluna 8: esperava '=' e o valor de p (um ponteiro sem valor aponta "
          "para qualquer lugar), não ';'"},
-        {{}, "node p = e1;",
+        {{},
+         "node p = e1;",
          "erro de sintaxe na coluna 6: node p seria um nó inteiro, não um ponteiro: escreva "
          "node* p"},
-        {{}, "e1->next = ;",
+        {{},
+         "e1->next = ;",
          "erro de sintaxe na coluna 12: esperava uma expressão (um nome, lista.head, nullptr, new "
          "node, um número ou um texto), não ';'"},
-        {{}, "e1-> = e2", "erro de sintaxe na coluna 6: esperava um campo (next, prev, key ou "
-                          "info) depois de '->', não '='"},
-        {{}, "e1->next = e2 e3",
+        {{},
+         "e1-> = e2",
+         "erro de sintaxe na coluna 6: esperava um campo (next, prev, key ou "
+         "info) depois de '->', não '='"},
+        {{},
+         "e1->next = e2 e3",
          "erro de sintaxe na coluna 15: esperava ';' ou o fim da linha, não 'e3'"},
-        {{}, "e1->info = \"sem fim", "erro de sintaxe na coluna 12: o texto que começa aqui não "
-                                     "fecha as aspas"},
+        {{},
+         "e1->info = \"sem fim",
+         "erro de sintaxe na coluna 12: o texto que começa aqui não "
+         "fecha as aspas"},
         {{}, "e1->info = \"a\\qb\"", "erro de sintaxe na coluna 14: escape desconhecido: \\q"},
         {{}, "e1->key = 3 @", "erro de sintaxe na coluna 13: caractere inesperado: '@'"},
         {{}, "ação = e1;", "erro de sintaxe na coluna 2: caractere inesperado: 'ç'"},
-        {{}, "lista.GetNth(1, 2",
+        {{},
+         "lista.GetNth(1, 2",
          "erro de sintaxe na coluna 18: esperava ',' ou ')', não o fim da linha"},
         // Names, links and members that do not exist.
         {{}, "q = e1;", "'q' não foi declarada (coluna 1): declare-a com node* q = ...;"},
-        {{}, "e1->next = q",
+        {{},
+         "e1->next = q",
          "'q' não foi declarada (coluna 12): declare-a com node* q = ...; os elementos se chamam "
          "e1, e2..."},
         {{}, "e9->key", "'e9' não é o nome de um elemento (coluna 1): há e1 a e3"},
         {{}, "e1->nxt = e2", "e1->nxt: node não tem o campo 'nxt' (tem next, prev, key e info)"},
-        {{}, "lista.busca(30)", "lista.busca(30): ListaEnc não tem a operação 'busca' (quis dizer "
-                                "Busca?)"},
-        {{}, "lista.tail", "lista.tail: ListaEnc não tem o membro 'tail' (lista.head, ou uma "
-                           "operação: lista.tail(...))"},
+        {{},
+         "lista.busca(30)",
+         "lista.busca(30): ListaEnc não tem a operação 'busca' (quis dizer "
+         "Busca?)"},
+        {{},
+         "lista.tail",
+         "lista.tail: ListaEnc não tem o membro 'tail' (lista.head, ou uma "
+         "operação: lista.tail(...))"},
         {{}, "e1.next", "e1.next: e1 é um ponteiro (node*): escreva e1->next"},
-        {{"node* p = e1;"}, "node* p = e2;",
+        {{"node* p = e1;"},
+         "node* p = e2;",
          "p já foi declarada (coluna 7): para que aponte para outro nó, escreva p = ...;"},
-        {{}, "node* e4 = e1;",
+        {{},
+         "node* e4 = e1;",
          "'e4' é o nome de um elemento (coluna 7): escolha outro nome para a variável"},
-        {{}, "e1 = e2;",
+        {{},
+         "e1 = e2;",
          "e1 = e2: e1 é o nome de um elemento, não uma variável: para guardar um ponteiro, "
          "declare node* p = ...;"},
-        {{}, "lista.head = e1;",
+        {{},
+         "lista.head = e1;",
          "lista.head = e1: lista.head é o nó cabeça, que a lista guarda: mude os links dele "
          "(lista.head->next = ...;), não ele"},
         // Types that do not fit.
         {{}, "e1->key = e2", "e1->key = e2: tipos diferentes: e1->key é int, e e2 é node*"},
         {{}, "e1->next = 5", "e1->next = 5: tipos diferentes: e1->next é node*, e 5 é int"},
         {{}, "e1->info = 5", "e1->info = 5: tipos diferentes: e1->info é std::string, e 5 é int"},
-        {{}, "node* p = lista.tamanho();",
+        {{},
+         "node* p = lista.tamanho();",
          "node* p = lista.tamanho(): tipos diferentes: p é node*, e lista.tamanho() é int"},
-        {{}, "e1->key = lista.pop();",
+        {{},
+         "e1->key = lista.pop();",
          "e1->key = lista.pop(): tipos diferentes: e1->key é int, e lista.pop() é node*"},
-        {{}, "e1->key = 2147483648",
+        {{},
+         "e1->key = 2147483648",
          "e1->key = 2147483648: 2147483648 não cabe num int (de -2147483648 a 2147483647)"},
-        {{}, "lista.remover(\"dez\")",
+        {{},
+         "lista.remover(\"dez\")",
          "lista.remover(\"dez\"): tipos diferentes: o argumento 1 de remover é int, e \"dez\" é "
          "std::string"},
         {{}, "lista.inserir(1)", "lista.inserir(1): inserir recebe 2 argumentos, não 1"},
         {{}, "delete e1->key", "delete e1->key: delete pede um ponteiro, e e1->key é int"},
         // Calls where C++ would throw, or the list would change under a chain.
-        {{}, "lista.GetNth(5)",
+        {{},
+         "lista.GetNth(5)",
          "lista.GetNth(5): não há elemento na posição 5, e GetNth lançou OutOfBoundsException; "
          "sem um catch, um programa terminaria aqui"},
-        {{}, "lista.pop()->key", "lista.pop(): pop muda a lista: escreva a chamada sozinha, "
-                                 "depois de =, ou depois de delete"},
+        {{},
+         "lista.pop()->key",
+         "lista.pop(): pop muda a lista: escreva a chamada sozinha, "
+         "depois de =, ou depois de delete"},
         {{}, "e1->next = new node->next", "new node: new node só aparece sozinho depois de ="},
         // The list's operations refuse a broken ring.
-        {{"node* p = e2;", "delete p;"}, "lista.tamanho()",
+        {{"node* p = e2;", "delete p;"},
+         "lista.tamanho()",
          "lista.tamanho() recusado, o anel está quebrado: elemento 0 (chave 10): o next é e2 "
          "(apagado na linha 5: delete p): aponta para memória liberada"},
     };
@@ -246,13 +279,15 @@ TEST(StatementTest, ALinkToADeletedNodeIsNamedAsFreedMemoryAndTheNodeKeptWhileRe
     EXPECT_EQ(ring.verdict(), "anel correto\n");
     EXPECT_EQ(ring.session.elementsHeld(), 2U);
     explorer::Step const gone = ring.run("e2");
-    EXPECT_EQ(gone.err, "exploraduplaenc: linha 11: e2 foi apagado na linha 6 (delete p), e "
-                        "nada mais aponta para ele\n");
+    EXPECT_EQ(gone.err,
+              "exploraduplaenc: linha 11: e2 foi apagado na linha 6 (delete p), e "
+              "nada mais aponta para ele\n");
     // The header node's next at a deleted node.
     Ring3 first;
     first.runAll({"delete lista.head->next;"});
-    EXPECT_EQ(first.verdict(), "o next da cabeça é e1 (apagado na linha 4: delete "
-                               "lista.head->next): aponta para memória liberada\n");
+    EXPECT_EQ(first.verdict(),
+              "o next da cabeça é e1 (apagado na linha 4: delete "
+              "lista.head->next): aponta para memória liberada\n");
 }
 
 TEST(StatementTest, ANodeLeftUnreachedAndNotDeletedIsALeakAtThatStep) {
