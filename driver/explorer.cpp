@@ -703,7 +703,7 @@ bool Session::changed(node const* from, bool isNext) const {
     return written != changes_.end() && written->before != (isNext ? from->next : from->prev);
 }
 
-std::size_t Session::markReachable(bool taken) {
+std::size_t Session::markReachable(bool taken, bool throughFreed) {
     ++passes_;
     std::vector<node const*> reach;
     auto const follow = [&](node const* e) {
@@ -735,8 +735,8 @@ std::size_t Session::markReachable(bool taken) {
         }
         found->second.mark = passes_;
         // A deleted node is kept while something reaches it; what it held is
-        // freed memory, never followed.
-        if (!freed(e)) {
+        // freed memory, followed only to keep what a raw walk could read.
+        if (throughFreed || !freed(e)) {
             follow(e->next);
             follow(e->prev);
         }
@@ -758,9 +758,10 @@ void Session::release() {
         }
     }
     // Keeps what the header node, the variables and the elements the command
-    // took out reach along next and prev; releases every held node left
-    // unmarked, deleted ones included.
-    std::size_t const pass = markReachable(true);
+    // took out reach along next and prev, through deleted nodes too, so that
+    // no link left in memory leads to memory released; releases every held
+    // node left unmarked, deleted ones included.
+    std::size_t const pass = markReachable(true, true);
     for (auto at = held_.begin(); at != held_.end();) {
         if (at->second.mark == pass) {
             ++at;

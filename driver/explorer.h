@@ -213,8 +213,10 @@ private:
     int lineNow() const { return lineNumber_ > 0 ? lineNumber_ : linesRun_; }
     // Marks every held node reachable from the header node's ring and from
     // the variables (and, with `taken`, from what the last command took out),
-    // following links from live nodes only; returns the pass's number.
-    std::size_t markReachable(bool taken);
+    // following the links of live nodes only, or with `throughFreed` those of
+    // deleted nodes too (what a walk of the raw links could still read);
+    // returns the pass's number.
+    std::size_t markReachable(bool taken, bool throughFreed = false);
     // The variables that point at `e`, "p, novo", or empty.
     std::string variablesAt(node const* e) const;
     bool execute(Entry const& entry, std::vector<std::string> const& words,

@@ -407,6 +407,7 @@ public:
         bool const ok = execute(statement);
         if (ok) {
             reportLeaks();
+            releaseFreed();
         }
         return ok;
     }
@@ -1086,21 +1087,6 @@ private:
     // reached before it (or made by it), and nothing reaches it now.
     void reportLeaks() {
         std::size_t const after = s_.markReachable(false);
-        // A deleted node that nothing reaches any more is released now, but
-        // the one this line deleted, which its drawing shows.
-        for (auto at = s_.tombstones_.begin(); at != s_.tombstones_.end();) {
-            node const* const e = at->first;
-            if (s_.held_.at(e).mark != after && e != deleted_) {
-                std::size_t const number = s_.held_.at(e).number;
-                s_.gone_[number] = "foi apagado na linha " + std::to_string(at->second.line) +
-                                   " (" + at->second.code + "), e nada mais aponta para ele";
-                s_.named_.erase(number);
-                s_.held_.erase(e);
-                at = s_.tombstones_.erase(at);
-            } else {
-                ++at;
-            }
-        }
         std::vector<std::pair<std::size_t, node const*>> lost;
         for (auto const& [e, held] : s_.held_) {
             if (held.mark == before_ && held.mark != after && !s_.freed(e)) {
@@ -1130,8 +1116,29 @@ private:
                       "foram apagados com delete\n");
         for (auto const& [number, e] : lost) {
             s_.leaked_.push_back(e);
+            s_.named_.erase(number);
             s_.gone_[number] = "se perdeu na linha " + std::to_string(s_.lineNow()) + " (" + code_ +
                                "): nada mais apontava para ele, e ele não foi apagado (vazamento)";
+        }
+    }
+
+    // A deleted node that nothing reaches any more, not even through the
+    // links left in freed memory, is released now, but the one this line
+    // deleted, which its drawing shows.
+    void releaseFreed() {
+        std::size_t const reached = s_.markReachable(false, true);
+        for (auto at = s_.tombstones_.begin(); at != s_.tombstones_.end();) {
+            node const* const e = at->first;
+            if (s_.held_.at(e).mark != reached && e != deleted_) {
+                std::size_t const number = s_.held_.at(e).number;
+                s_.gone_[number] = "foi apagado na linha " + std::to_string(at->second.line) +
+                                   " (" + at->second.code + "), e nada mais aponta para ele";
+                s_.named_.erase(number);
+                s_.held_.erase(e);
+                at = s_.tombstones_.erase(at);
+            } else {
+                ++at;
+            }
         }
     }
 
