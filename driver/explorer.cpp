@@ -5,10 +5,10 @@
 #include <cstring>
 #include <iostream>
 #include <iterator>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <system_error>
-#include <unordered_set>
 
 #include "listaduplaenc_inspect.h"
 #include "listaduplaenc_trace.h"
@@ -478,6 +478,13 @@ std::string elementCount(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " elemento" : " elementos");
 }
 
+// The number a picture's data-de holds ("12", or "3" of "a3").
+std::size_t indexOf(std::string const& digits) {
+    return std::accumulate(
+        digits.begin(), digits.end(), std::size_t{0},
+        [](std::size_t value, char c) { return value * 10 + static_cast<std::size_t>(c - '0'); });
+}
+
 // A line that holds a command: not only blanks, not only a comment.
 bool holdsCommand(std::string const& line) {
     std::size_t const start = line.find_first_not_of(kBlanks);
@@ -768,9 +775,10 @@ void Session::release() {
         } else {
             auto const tomb = tombstones_.find(at->first);
             if (tomb != tombstones_.end()) {
-                gone_[at->second.number] = "foi apagado na linha " +
-                                           std::to_string(tomb->second.line) + " (" +
-                                           tomb->second.code + "), e nada mais aponta para ele";
+                Tombstone const& deletion = deletions_[tomb->second];
+                gone(at->second.number, "foi apagado na linha " + std::to_string(deletion.line) +
+                                            " (" + deletion.code +
+                                            "), e nada mais aponta para ele");
                 tombstones_.erase(tomb);
             }
             named_.erase(at->second.number);
@@ -793,18 +801,21 @@ listaduplaenc::RingVerdict Session::verdict() const {
 }
 
 std::string Session::freedText(node const* e) const {
-    Tombstone const& tomb = tombstones_.at(e);
+    Tombstone const& tomb = deletionOf(e);
     return nameOf(e) + " (apagado na linha " + std::to_string(tomb.line) + ": " + tomb.code + ")";
 }
 
-std::string Session::problem() const {
+std::string Session::fault() const {
+    return fault(verdict());
+}
+
+std::string Session::fault(listaduplaenc::RingVerdict const& found) const {
     using listaduplaenc::RingFault;
     using listaduplaenc::RingLink;
     node const* const head = list_.head;
     if (head != nullptr && head->next != nullptr && freed(head->next)) {
         return "o next da cabeça é " + freedText(head->next) + ": aponta para memória liberada";
     }
-    listaduplaenc::RingVerdict const found = verdict();
     std::string text = listaduplaenc::verdictText(found, listaduplaenc::Language::portuguese);
     // The link worded last: the one at fault, or the other end of a
     // disagreement with a node outside the ring. A deleted node reads as
@@ -829,6 +840,15 @@ std::string Session::problem() const {
     return text;
 }
 
+std::string const* Session::goneWhy(std::size_t number) const {
+    for (auto const& [which, why] : gone_) {
+        if (which == number) {
+            return &why;
+        }
+    }
+    return nullptr;
+}
+
 std::string Session::variablesAt(node const* e) const {
     std::string names;
     for (auto const& variable : variables_) {
@@ -845,7 +865,7 @@ Picture Session::scene(listaduplaenc::SvgOptions const& given) const {
     Picture drawn;
     drawn.language = Language::portuguese;
     listaduplaenc::RingVerdict const found = verdict();
-    drawn.verdict = problem();
+    drawn.verdict = fault(found);
     // Drawn apart besides what the caller asks for: the nodes the variables
     // point at, the deleted nodes something still reaches, and what the last
     // statement lost.
@@ -856,9 +876,8 @@ Picture Session::scene(listaduplaenc::SvgOptions const& given) const {
         }
     }
     std::vector<node const*> tombs;
-    for (auto const& tomb : tombstones_) {
-        tombs.push_back(tomb.first);
-    }
+    std::transform(tombstones_.begin(), tombstones_.end(), std::back_inserter(tombs),
+                   [](auto const& tomb) { return tomb.first; });
     std::sort(tombs.begin(), tombs.end(), [this](node const* a, node const* b) {
         return held_.at(a).number < held_.at(b).number;
     });
@@ -870,16 +889,15 @@ Picture Session::scene(listaduplaenc::SvgOptions const& given) const {
         // past it.
         RingNow const walked(list_, links());
         std::vector<std::pair<std::size_t, node const*>> reached;
-        std::unordered_set<node const*> seen;
+        std::unordered_map<node const*, std::size_t> seen;
         std::vector<node const*> reach(walked.elements().begin(), walked.elements().end());
-        for (auto const& variable : variables_) {
-            reach.push_back(variable.second);
-        }
+        std::transform(variables_.begin(), variables_.end(), std::back_inserter(reach),
+                       [](auto const& variable) { return variable.second; });
         while (!reach.empty()) {
             node const* const e = reach.back();
             reach.pop_back();
             auto const held = held_.find(e);
-            if (held == held_.end() || !seen.insert(e).second) {
+            if (held == held_.end() || !seen.emplace(e, 0).second) {
                 continue;
             }
             if (walked.of(e) == walked.size()) {
@@ -890,9 +908,11 @@ Picture Session::scene(listaduplaenc::SvgOptions const& given) const {
                 reach.push_back(e->prev);
             }
         }
+        // A ring cut short draws the first few of what lies past the cut.
+        constexpr std::size_t kPastTheCut = 10;
         std::sort(reached.begin(), reached.end());
-        for (auto const& r : reached) {
-            shown.apart.push_back(r.second);
+        for (std::size_t k = 0; k < reached.size() && k < kPastTheCut; ++k) {
+            shown.apart.push_back(reached[k].second);
         }
     }
     if (shown.apartNote.empty() && !shown.apart.empty()) {
@@ -907,7 +927,7 @@ Picture Session::scene(listaduplaenc::SvgOptions const& given) const {
             name += (name.empty() ? "" : " ") + std::string("← ") + at;
         }
         if (freed(&e)) {
-            Tombstone const& tomb = tombstones_.at(&e);
+            Tombstone const& tomb = deletionOf(&e);
             return name + "\napagado na linha " + std::to_string(tomb.line) + "\nmemória liberada";
         }
         if (std::find(leaked_.begin(), leaked_.end(), &e) != leaked_.end()) {
@@ -955,9 +975,9 @@ Picture Session::scene(listaduplaenc::SvgOptions const& given) const {
             return head;
         }
         if (!de.empty() && de[0] == 'a') {
-            return apartNodes[std::stoul(de.substr(1))];
+            return apartNodes[indexOf(de.substr(1))];
         }
-        return ring.elements()[std::stoul(de)];
+        return ring.elements()[indexOf(de)];
     };
     std::vector<listaduplaenc::detail::SvgArrow> arrows;
     for (listaduplaenc::detail::SvgArrow arrow : drawn.arrows) {
@@ -1130,7 +1150,7 @@ bool Session::execute(Entry const& entry, std::vector<std::string> const& words,
                       std::string const& text) {
     std::string const name = entry.name;
     if (entry.walks) {
-        std::string const problem = this->problem();
+        std::string const problem = fault();
         if (!problem.empty()) {
             return fail(name + (entry.feminine ? " recusada" : " recusado") +
                         ", o anel está quebrado: " + problem);
@@ -1288,7 +1308,7 @@ bool Session::execute(Entry const& entry, std::vector<std::string> const& words,
         case Operation::ligar:
             return link(words);
         case Operation::verificar: {
-            std::string const problem = this->problem();
+            std::string const problem = fault();
             out_ << (problem.empty() ? "anel correto" : problem) << '\n';
             return true;
         }
@@ -1349,11 +1369,11 @@ bool Session::isStatement(std::string const& line, std::size_t start,
                        [&word](auto const& variable) { return variable.first == word; });
 }
 
-bool Session::invoke(Call call, int number, std::string const& text, std::string const& what,
+bool Session::invoke(Call call, std::string const& what, int number, std::string const& text,
                      Outcome& outcome) {
     bool const walks = call != Call::isempty && call != Call::limpar;
     if (walks) {
-        std::string const broken = problem();
+        std::string const broken = fault();
         if (!broken.empty()) {
             return fail(what + " recusado, o anel está quebrado: " + broken);
         }
@@ -1453,11 +1473,11 @@ bool Session::element(std::string const& word, std::vector<node const*> const& r
         }
         auto const found = named_.find(static_cast<std::size_t>(name));
         if (found == named_.end()) {
-            auto const why = gone_.find(static_cast<std::size_t>(name));
+            std::string const* const why = goneWhy(static_cast<std::size_t>(name));
             return fail("ligar: e" + std::to_string(name) + " " +
-                        (why == gone_.end()
+                        (why == nullptr
                              ? std::string("foi liberado: nenhum link chegava mais a ele")
-                             : why->second));
+                             : *why));
         }
         if (freed(found->second)) {
             return fail("ligar: " + freedText(found->second) +
@@ -1516,7 +1536,7 @@ bool Session::link(std::vector<std::string> const& words) {
 
 void Session::draw() {
     constexpr std::size_t kEnds = 10;  // a long line shows this many at each end
-    std::string const problem = this->problem();
+    std::string const problem = fault();
     RingNow const positions(list_, links());
     std::vector<node const*> const& elements = positions.elements();
     auto const colour = [&](char const* code, std::string const& text) {
@@ -1690,12 +1710,13 @@ void Session::draw() {
         }
     }
     std::vector<std::pair<std::size_t, node const*>> tombs;
-    for (auto const& tomb : tombstones_) {
-        tombs.emplace_back(held_.at(tomb.first).number, tomb.first);
-    }
+    std::transform(tombstones_.begin(), tombstones_.end(), std::back_inserter(tombs),
+                   [this](auto const& tomb) {
+                       return std::make_pair(held_.at(tomb.first).number, tomb.first);
+                   });
     std::sort(tombs.begin(), tombs.end());
     for (auto const& [number, e] : tombs) {
-        Tombstone const& tomb = tombstones_.at(e);
+        Tombstone const& tomb = deletionOf(e);
         out_ << "  apagado: " << nameOf(e) << ", na linha " << tomb.line << " (" << tomb.code
              << "): memória liberada, que o explorador guarda enquanto algo aponta para ela\n";
     }

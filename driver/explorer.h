@@ -108,7 +108,8 @@ struct Tombstone {
     std::string code;  // that line, as written
 };
 
-using Tombstones = std::unordered_map<node const*, Tombstone>;
+// Each deleted node still kept, with its place among the deletions.
+using Tombstones = std::unordered_map<node const*, std::size_t>;
 
 // The links of the list's nodes as the engine's walks and the inspection
 // read them: a link to a deleted node reads as an end (null), so that no walk
@@ -198,14 +199,19 @@ private:
     bool statement(std::string const& line);
     // Runs one of the list's operations for a statement, `what` its C++ as
     // written: refused while the ring is broken, and when it throws.
-    bool invoke(Call call, int number, std::string const& text, std::string const& what,
+    bool invoke(Call call, std::string const& what, int number, std::string const& text,
                 Outcome& outcome);
     // The links as the walks read them, and the verdict on the ring with the
     // deleted nodes told apart; its words, empty when sound.
     NodeLinks links() const { return NodeLinks{&tombstones_}; }
     listaduplaenc::RingVerdict verdict() const;
-    std::string problem() const;
+    std::string fault() const;
+    std::string fault(listaduplaenc::RingVerdict const& found) const;
     bool freed(node const* e) const { return !tombstones_.empty() && tombstones_.count(e) != 0; }
+    Tombstone const& deletionOf(node const* e) const { return deletions_[tombstones_.at(e)]; }
+    // Why the element numbered `number` is no longer held, when known.
+    std::string const* goneWhy(std::size_t number) const;
+    void gone(std::size_t number, std::string why) { gone_.emplace_back(number, std::move(why)); }
     // "e2, apagado na linha 3 (delete p;)".
     std::string freedText(node const* e) const;
     // The line being run, as messages name it: its number in the script, or
@@ -271,7 +277,8 @@ private:
     std::vector<std::pair<std::string, node*>> variables_;
     // The nodes deleted and still reached; why a name is no longer held.
     Tombstones tombstones_;
-    std::unordered_map<std::size_t, std::string> gone_;
+    std::vector<Tombstone> deletions_;
+    std::vector<std::pair<std::size_t, std::string>> gone_;
     // What the last statement left unreached without deleting it: reported as
     // a leak, drawn once, then released.
     std::vector<node const*> leaked_;

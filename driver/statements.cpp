@@ -14,8 +14,11 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -171,7 +174,8 @@ bool tokensOf(std::string const& line, std::vector<Token>& tokens, std::size_t& 
                         unsigned code = 0;
                         std::size_t digits = 0;
                         while (end < line.size() &&
-                               std::isxdigit(static_cast<unsigned char>(line[end])) != 0) {
+                               ((line[end] >= '0' && line[end] <= '9') ||
+                                ((line[end] | 0x20) >= 'a' && (line[end] | 0x20) <= 'f'))) {
                             char const h = line[end];
                             code = (code * 16 + static_cast<unsigned>(
                                                     h <= '9' ? h - '0' : (h | 0x20) - 'a' + 10)) &
@@ -313,42 +317,37 @@ struct Method {
     char const* name;
     Session::Call call;
     Type argument;  // the first argument's type, or nothing for none
-    bool withText;  // a second argument, a text
     Type result;
-    bool changes;  // changes the list: only where nothing else runs after it
+    bool withText;  // a second argument, a text
+    bool changes;   // changes the list: only where nothing else runs after it
 };
 
 Method const kMethods[] = {
-    {"inserir", Session::Call::inserir, Type::integer, true, Type::integer, true},
-    {"remover", Session::Call::remover, Type::integer, false, Type::pointer, true},
-    {"removerinfo", Session::Call::removerinfo, Type::text, false, Type::pointer, true},
-    {"pop", Session::Call::pop, Type::nothing, false, Type::pointer, true},
-    {"limpar", Session::Call::limpar, Type::nothing, false, Type::nothing, true},
-    {"Busca", Session::Call::busca, Type::integer, false, Type::boolean, false},
-    {"BuscaInfo", Session::Call::buscainfo, Type::text, false, Type::boolean, false},
-    {"GetNth", Session::Call::getnth, Type::integer, false, Type::pointer, false},
-    {"tamanho", Session::Call::tamanho, Type::nothing, false, Type::integer, false},
-    {"isEmpty", Session::Call::isempty, Type::nothing, false, Type::boolean, false},
-    {"ExibirLista", Session::Call::exibirlista, Type::nothing, false, Type::nothing, false},
-    {"ExibirInfo", Session::Call::exibirinfo, Type::nothing, false, Type::nothing, false},
+    {"inserir", Session::Call::inserir, Type::integer, Type::integer, true, true},
+    {"remover", Session::Call::remover, Type::integer, Type::pointer, false, true},
+    {"removerinfo", Session::Call::removerinfo, Type::text, Type::pointer, false, true},
+    {"pop", Session::Call::pop, Type::nothing, Type::pointer, false, true},
+    {"limpar", Session::Call::limpar, Type::nothing, Type::nothing, false, true},
+    {"Busca", Session::Call::busca, Type::integer, Type::boolean, false, false},
+    {"BuscaInfo", Session::Call::buscainfo, Type::text, Type::boolean, false, false},
+    {"GetNth", Session::Call::getnth, Type::integer, Type::pointer, false, false},
+    {"tamanho", Session::Call::tamanho, Type::nothing, Type::integer, false, false},
+    {"isEmpty", Session::Call::isempty, Type::nothing, Type::boolean, false, false},
+    {"ExibirLista", Session::Call::exibirlista, Type::nothing, Type::nothing, false, false},
+    {"ExibirInfo", Session::Call::exibirinfo, Type::nothing, Type::nothing, false, false},
 };
 
 std::string lowered(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
+    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
     return text;
 }
 
 Method const* methodNamed(std::string const& name) {
-    for (Method const& m : kMethods) {
-        if (name == m.name) {
-            return &m;
-        }
-    }
-    return nullptr;
+    auto const* const found = std::find_if(std::begin(kMethods), std::end(kMethods),
+                                           [&name](Method const& m) { return name == m.name; });
+    return found == std::end(kMethods) ? nullptr : found;
 }
 
 // The element name a word is, e1 is 1, or 0.
@@ -367,15 +366,12 @@ std::size_t elementNumber(std::string const& word) {
 }
 
 bool isKeyword(std::string const& word) {
-    for (char const* keyword :
-         {"node",  "auto",  "new",    "delete", "nullptr", "NULL",   "lista", "int",   "bool",
-          "char",  "void",  "return", "if",     "else",    "while",  "for",   "do",    "struct",
-          "class", "const", "true",   "false",  "this",    "sizeof", "std",   "string"}) {
-        if (word == keyword) {
-            return true;
-        }
-    }
-    return false;
+    static char const* const kKeywords[] = {
+        "node",  "auto",  "new",    "delete", "nullptr", "NULL",   "lista", "int",   "bool",
+        "char",  "void",  "return", "if",     "else",    "while",  "for",   "do",    "struct",
+        "class", "const", "true",   "false",  "this",    "sizeof", "std",   "string"};
+    return std::any_of(std::begin(kKeywords), std::end(kKeywords),
+                       [&word](char const* keyword) { return word == keyword; });
 }
 
 }  // namespace
@@ -403,10 +399,21 @@ public:
             --last;
         }
         code_ = line_.substr(tokens_.front().at, tokens_[last].end - tokens_.front().at);
-        before_ = s_.markReachable(false);
+        // Only an assignment, a delete, and a call or new node whose value is
+        // not kept can leave a node unreached.
+        Expr const* const bare =
+            statement.kind == Statement::show ? statement.value.get() : nullptr;
+        bool const mayLose =
+            statement.kind == Statement::assign || statement.kind == Statement::erase ||
+            (bare != nullptr && (bare->kind == Expr::call || bare->kind == Expr::fresh));
+        if (mayLose) {
+            before_ = s_.markReachable(false);
+        }
         bool const ok = execute(statement);
-        if (ok) {
+        if (ok && mayLose) {
             reportLeaks();
+        }
+        if (ok && !s_.tombstones_.empty()) {
             releaseFreed();
         }
         return ok;
@@ -427,9 +434,18 @@ private:
     std::string shown(Token const& t) const {
         return t.kind == Tok::end ? "o fim da linha" : "'" + line_.substr(t.at, t.end - t.at) + "'";
     }
+    // Refuses the line with the message the parts make, in order.
+    bool refuse(std::initializer_list<std::string_view> parts) {
+        std::string message;
+        for (std::string_view const part : parts) {
+            message.append(part.data(), part.size());
+        }
+        return s_.fail(message);
+    }
+
     bool syntax(std::size_t at, std::string const& why) {
-        return s_.fail("erro de sintaxe na coluna " + std::to_string(columnOf(line_, at)) + ": " +
-                       why);
+        return refuse(
+            {"erro de sintaxe na coluna ", std::to_string(columnOf(line_, at)), ": ", why});
     }
     bool expected(std::string const& what) {
         return syntax(peek().at, "esperava " + what + ", não " + shown(peek()));
@@ -534,11 +550,7 @@ private:
             }
             e = std::move(inner);
             e->at = t.at;
-        } else if (t.kind == Tok::name && !isKeyword(t.text)) {
-            ++at_;
-            e->kind = Expr::name;
-            e->word = t.text;
-        } else if (t.kind == Tok::name && t.text == "lista") {
+        } else if (t.kind == Tok::name && (!isKeyword(t.text) || t.text == "lista")) {
             ++at_;
             e->kind = Expr::name;
             e->word = t.text;
@@ -549,7 +561,6 @@ private:
         e->end = tokens_[at_ - 1].end;
         while (peek().kind == Tok::arrow || peek().kind == Tok::dot) {
             bool const arrow = peek().kind == Tok::arrow;
-            std::string const after = arrow ? "'->'" : "'.'";
             ++at_;
             if (peek().kind != Tok::name) {
                 return expected(arrow ? "um campo (next, prev, key ou info) depois de '->'"
@@ -613,8 +624,8 @@ private:
     }
 
     bool mismatch(std::string const& where, Type want, Expr const& value, Type got) {
-        return s_.fail(code_ + ": tipos diferentes: " + where + " é " + typeName(want) + ", e " +
-                       source(value) + " é " + typeName(got));
+        return refuse({code_, ": tipos diferentes: ", where, " é ", typeName(want), ", e ",
+                       source(value), " é ", typeName(got)});
     }
 
     // The value of a name.
@@ -623,32 +634,32 @@ private:
             v.type = Type::list;
             return true;
         }
-        for (auto const& variable : s_.variables_) {
-            if (variable.first == e.word) {
-                v.type = Type::pointer;
-                v.pointer = variable.second;
-                return true;
-            }
+        auto const variable =
+            std::find_if(s_.variables_.begin(), s_.variables_.end(),
+                         [&e](auto const& declared) { return declared.first == e.word; });
+        if (variable != s_.variables_.end()) {
+            v.type = Type::pointer;
+            v.pointer = variable->second;
+            return true;
         }
         std::size_t const number = elementNumber(e.word);
         if (number == 0) {
-            return s_.fail("'" + e.word + "' não foi declarada (coluna " +
-                           std::to_string(columnOf(line_, e.at)) + "): declare-a com node* " +
-                           e.word + " = ...; os elementos se chamam e1, e2...");
+            return refuse({"'", e.word, "' não foi declarada (coluna ",
+                           std::to_string(columnOf(line_, e.at)), "): declare-a com node* ", e.word,
+                           " = ...; os elementos se chamam e1, e2..."});
         }
         auto const found = s_.named_.find(number);
         if (found == s_.named_.end()) {
             if (number > s_.made_) {
-                return s_.fail("'" + e.word + "' não é o nome de um elemento (coluna " +
-                               std::to_string(columnOf(line_, e.at)) + "): " +
+                return refuse({"'", e.word, "' não é o nome de um elemento (coluna ",
+                               std::to_string(columnOf(line_, e.at)), "): ",
                                (s_.made_ == 0 ? std::string("nenhum foi feito ainda")
-                                              : "há e1 a e" + std::to_string(s_.made_)));
+                                              : "há e1 a e" + std::to_string(s_.made_))});
             }
-            auto const why = s_.gone_.find(number);
-            return s_.fail(e.word + " " +
-                           (why == s_.gone_.end()
-                                ? std::string("foi liberado: nenhum link chegava mais a ele")
-                                : why->second));
+            std::string const* const why = s_.goneWhy(number);
+            return refuse({e.word, " ",
+                           why == nullptr ? "foi liberado: nenhum link chegava mais a ele"
+                                          : std::string_view(*why)});
         }
         v.type = Type::pointer;
         v.pointer = found->second;
@@ -665,33 +676,33 @@ private:
         std::string const access = source(field);
         std::string const from = source(*field.object);
         if (object.type == Type::list) {
-            return s_.fail(access +
+            return refuse({access,
                            ": lista é um ListaEnc, não um nó: os nós se alcançam por "
-                           "lista.head");
+                           "lista.head"});
         }
         if (object.type != Type::pointer) {
-            return s_.fail(access + ": " + from + " é " + typeName(object.type) +
-                           ", não um ponteiro");
+            return refuse({access, ": ", from, " é ", typeName(object.type), ", não um ponteiro"});
         }
         if (!field.arrow) {
-            return s_.fail(access + ": " + from + " é um ponteiro (node*): escreva " + from + "->" +
-                           field.word);
+            return refuse(
+                {access, ": ", from, " é um ponteiro (node*): escreva ", from, "->", field.word});
         }
         if (object.pointer == nullptr) {
-            return s_.fail(access + ": " + from + " é nulo; " + (writing ? "escrever " : "ler ") +
-                           access +
-                           " faria um programa terminar aqui com uma falha de segmentação "
-                           "(segmentation fault)");
+            char const* const ends =
+                " faria um programa terminar aqui com uma falha de segmentação (segmentation "
+                "fault)";
+            return refuse(
+                {access, ": ", from, " é nulo; ", (writing ? "escrever " : "ler "), access, ends});
         }
         if (s_.freed(object.pointer)) {
-            return s_.fail(access + ": " + pointsAt(from, object.pointer) + "; " +
-                           (writing ? "escrever em " : "ler ") + access +
-                           " é usar memória liberada (use after free)");
+            return refuse({access, ": ", pointsAt(from, object.pointer), "; ",
+                           (writing ? "escrever em " : "ler "), access,
+                           " é usar memória liberada (use after free)"});
         }
         if (field.word != "next" && field.word != "prev" && field.word != "key" &&
             field.word != "info") {
-            return s_.fail(access + ": node não tem o campo '" + field.word +
-                           "' (tem next, prev, key e info)");
+            return refuse(
+                {access, ": node não tem o campo '", field.word, "' (tem next, prev, key e info)"});
         }
         e = object.pointer;
         return true;
@@ -704,10 +715,10 @@ private:
         }
         std::string const what = source(e);
         if (object.type != Type::list) {
-            return s_.fail(what + ": só a lista tem operações: lista." + e.word + "(...)");
+            return refuse({what, ": só a lista tem operações: lista.", e.word, "(...)"});
         }
         if (e.arrow) {
-            return s_.fail(what + ": lista não é um ponteiro: escreva lista." + e.word + "(...)");
+            return refuse({what, ": lista não é um ponteiro: escreva lista.", e.word, "(...)"});
         }
         Method const* const method = methodNamed(e.word);
         if (method == nullptr) {
@@ -717,21 +728,21 @@ private:
                     hint = " (quis dizer " + std::string(m.name) + "?)";
                 }
             }
-            return s_.fail(what + ": ListaEnc não tem a operação '" + e.word + "'" + hint);
+            return refuse({what, ": ListaEnc não tem a operação '", e.word, "'", hint});
         }
         if (method->changes && !top) {
-            return s_.fail(what + ": " + method->name +
+            return refuse({what, ": ", method->name,
                            " muda a lista: escreva a chamada sozinha, depois de =, ou depois de "
-                           "delete");
+                           "delete"});
         }
         std::size_t const wanted =
             std::size_t{method->argument == Type::nothing ? 0U : 1U} + (method->withText ? 1U : 0U);
         if (e.arguments.size() != wanted) {
-            return s_.fail(what + ": " + method->name + " recebe " +
+            return refuse({what, ": ", method->name, " recebe ",
                            (wanted == 0 ? std::string("nenhum argumento")
                                         : std::to_string(wanted) +
-                                              (wanted == 1 ? " argumento" : " argumentos")) +
-                           ", não " + std::to_string(e.arguments.size()));
+                                              (wanted == 1 ? " argumento" : " argumentos")),
+                           ", não ", std::to_string(e.arguments.size())});
         }
         int number = 0;
         std::string text;
@@ -753,7 +764,7 @@ private:
             }
         }
         Outcome outcome;
-        if (!s_.invoke(method->call, number, text, what, outcome)) {
+        if (!s_.invoke(method->call, what, number, text, outcome)) {
             return false;
         }
         v.type = method->result;
@@ -768,8 +779,8 @@ private:
             return mismatch(where, Type::integer, e, v.type);
         }
         if (v.type == Type::integer && (e.tooBig || v.number < INT_MIN || v.number > INT_MAX)) {
-            return s_.fail(code_ + ": " + source(e) +
-                           " não cabe num int (de -2147483648 a 2147483647)");
+            return refuse(
+                {code_, ": ", source(e), " não cabe num int (de -2147483648 a 2147483647)"});
         }
         number = static_cast<int>(v.number);
         return true;
@@ -787,7 +798,7 @@ private:
                 return true;
             case Expr::number:
                 if (e.tooBig) {
-                    return s_.fail(code_ + ": " + source(e) + " é grande demais");
+                    return refuse({code_, ": ", source(e), " é grande demais"});
                 }
                 v.type = Type::integer;
                 v.number = e.value;
@@ -799,7 +810,7 @@ private:
                 return true;
             case Expr::fresh: {
                 if (!top) {
-                    return s_.fail(source(e) + ": new node só aparece sozinho depois de =");
+                    return refuse({source(e), ": new node só aparece sozinho depois de ="});
                 }
                 v.type = Type::pointer;
                 v.pointer = new node();
@@ -817,9 +828,9 @@ private:
                     }
                     if (object.type == Type::list) {
                         if (e.word != "head") {
-                            return s_.fail(source(e) + ": ListaEnc não tem o membro '" + e.word +
-                                           "' (lista.head, ou uma operação: lista." + e.word +
-                                           "(...))");
+                            return refuse({source(e), ": ListaEnc não tem o membro '", e.word,
+                                           "' (lista.head, ou uma operação: lista.", e.word,
+                                           "(...))"});
                         }
                         v.type = Type::pointer;
                         v.pointer = s_.list_.head;
@@ -873,20 +884,16 @@ private:
     bool checkName(std::string const& name, std::size_t at) {
         std::string const column = " (coluna " + std::to_string(columnOf(line_, at)) + ")";
         if (isKeyword(name)) {
-            return s_.fail("'" + name + "' é uma palavra reservada" + column +
-                           ": escolha outro nome");
+            return refuse({"'", name, "' é uma palavra reservada", column, ": escolha outro nome"});
         }
         if (elementNumber(name) != 0) {
-            return s_.fail("'" + name + "' é o nome de um elemento" + column +
-                           ": escolha outro nome para a variável");
+            return refuse({"'", name, "' é o nome de um elemento", column,
+                           ": escolha outro nome para a variável"});
         }
-        for (auto const& variable : s_.variables_) {
-            if (variable.first == name) {
-                return s_.fail(name + " já foi declarada" + column +
-                               ": para que aponte para "
-                               "outro nó, escreva " +
-                               name + " = ...;");
-            }
+        if (std::any_of(s_.variables_.begin(), s_.variables_.end(),
+                        [&name](auto const& declared) { return declared.first == name; })) {
+            return refuse({name, " já foi declarada", column,
+                           ": para que aponte para outro nó, escreva ", name, " = ...;"});
         }
         return true;
     }
@@ -936,31 +943,33 @@ private:
     bool erase(Expr const& e) {
         Type ahead = Type::nothing;
         if (knownAhead(e, ahead) && ahead != Type::pointer) {
-            return s_.fail(code_ + ": delete pede um ponteiro, e " + source(e) + " é " +
-                           typeName(ahead));
+            return refuse(
+                {code_, ": delete pede um ponteiro, e ", source(e), " é ", typeName(ahead)});
         }
         Value v;
         if (!evaluate(e, v, true)) {
             return false;
         }
         if (v.type != Type::pointer && !v.zero) {
-            return s_.fail(code_ + ": delete pede um ponteiro, e " + source(e) + " é " +
-                           typeName(v.type));
+            return refuse(
+                {code_, ": delete pede um ponteiro, e ", source(e), " é ", typeName(v.type)});
         }
         node* const target = v.pointer;
         if (target == nullptr) {
             return true;  // deleting null does nothing
         }
         if (target == s_.list_.head) {
-            return s_.fail(code_ +
+            return refuse({code_,
                            ": lista.head é o nó cabeça da lista, que o destrutor da "
-                           "lista apaga; apagá-lo aqui seria apagá-lo duas vezes");
+                           "lista apaga; apagá-lo aqui seria apagá-lo duas vezes"});
         }
         if (s_.freed(target)) {
-            return s_.fail(code_ + ": " + pointsAt(source(e), target) +
-                           "; apagá-lo de novo é liberar duas vezes a mesma memória (double free)");
+            return refuse(
+                {code_, ": ", pointsAt(source(e), target),
+                 "; apagá-lo de novo é liberar duas vezes a mesma memória (double free)"});
         }
-        s_.tombstones_.emplace(target, Tombstone{s_.lineNow(), code_});
+        s_.tombstones_.emplace(target, s_.deletions_.size());
+        s_.deletions_.push_back(Tombstone{s_.lineNow(), code_});
         deleted_ = target;
         if (s_.removed_ == target) {
             s_.removed_ = nullptr;
@@ -989,6 +998,7 @@ private:
         return true;
     }
 
+    // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): what is written, then its value
     bool assign(Expr const& target, Expr const& e) {
         // Where the value goes, found (and refused) before anything runs.
         enum { toVariable, toLink, toKey, toInfo } kind = toVariable;
@@ -999,21 +1009,21 @@ private:
         std::string const where = source(target);
         if (target.kind == Expr::name) {
             if (target.word == "lista") {
-                return s_.fail(code_ +
+                return refuse({code_,
                                ": lista é a própria lista; o que se muda são os links: "
-                               "lista.head->next = ...;");
+                               "lista.head->next = ...;"});
             }
             auto const found = std::find_if(s_.variables_.begin(), s_.variables_.end(),
                                             [&](auto const& v) { return v.first == target.word; });
             if (found == s_.variables_.end()) {
                 if (elementNumber(target.word) != 0) {
-                    return s_.fail(code_ + ": " + target.word +
+                    return refuse({code_, ": ", target.word,
                                    " é o nome de um elemento, não uma variável: para guardar um "
-                                   "ponteiro, declare node* p = ...;");
+                                   "ponteiro, declare node* p = ...;"});
                 }
-                return s_.fail("'" + target.word + "' não foi declarada (coluna " +
-                               std::to_string(columnOf(line_, target.at)) +
-                               "): declare-a com node* " + target.word + " = ...;");
+                return refuse({"'", target.word, "' não foi declarada (coluna ",
+                               std::to_string(columnOf(line_, target.at)),
+                               "): declare-a com node* ", target.word, " = ...;"});
             }
             index = static_cast<std::size_t>(found - s_.variables_.begin());
         } else if (target.kind == Expr::field) {
@@ -1023,9 +1033,9 @@ private:
                     return false;
                 }
                 if (object.type == Type::list && target.word == "head") {
-                    return s_.fail(code_ +
+                    return refuse({code_,
                                    ": lista.head é o nó cabeça, que a lista guarda: mude os "
-                                   "links dele (lista.head->next = ...;), não ele");
+                                   "links dele (lista.head->next = ...;), não ele"});
                 }
             }
             if (!through(target, true, element)) {
@@ -1042,10 +1052,10 @@ private:
                 want = Type::text;
             }
         } else {
-            return s_.fail(code_ +
+            return refuse({code_,
                            ": o lado esquerdo de = deve ser uma variável ou um campo "
-                           "(p->next, p->key...), não " +
-                           where);
+                           "(p->next, p->key...), não ",
+                           where});
         }
         Type ahead = Type::nothing;
         if (knownAhead(e, ahead) && !fits(want, ahead, false)) {
@@ -1117,8 +1127,9 @@ private:
         for (auto const& [number, e] : lost) {
             s_.leaked_.push_back(e);
             s_.named_.erase(number);
-            s_.gone_[number] = "se perdeu na linha " + std::to_string(s_.lineNow()) + " (" + code_ +
-                               "): nada mais apontava para ele, e ele não foi apagado (vazamento)";
+            s_.gone(number,
+                    "se perdeu na linha " + std::to_string(s_.lineNow()) + " (" + code_ +
+                        "): nada mais apontava para ele, e ele não foi apagado (vazamento)");
         }
     }
 
@@ -1131,8 +1142,9 @@ private:
             node const* const e = at->first;
             if (s_.held_.at(e).mark != reached && e != deleted_) {
                 std::size_t const number = s_.held_.at(e).number;
-                s_.gone_[number] = "foi apagado na linha " + std::to_string(at->second.line) +
-                                   " (" + at->second.code + "), e nada mais aponta para ele";
+                Tombstone const& deletion = s_.deletions_[at->second];
+                s_.gone(number, "foi apagado na linha " + std::to_string(deletion.line) + " (" +
+                                    deletion.code + "), e nada mais aponta para ele");
                 s_.named_.erase(number);
                 s_.held_.erase(e);
                 at = s_.tombstones_.erase(at);
