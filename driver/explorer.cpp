@@ -1030,6 +1030,13 @@ std::string Session::problem(listaduplaenc::RingVerdict const& found) const {
     return text;
 }
 
+bool Session::allOnRing() const {
+    NodeLinks const walk = links();
+    listaduplaenc::detail::Ring<node, NodeLinks> const ring{RingNow::firstOf(list_, walk), walk,
+                                                            list_.head};
+    return (ring.first == nullptr ? 0 : listaduplaenc::detail::reachCount(ring)) == held_.size();
+}
+
 std::string const* Session::goneWhy(std::size_t number) const {
     for (auto const& [which, why] : gone_) {
         if (which == number) {
@@ -1073,7 +1080,7 @@ Picture Session::scene(listaduplaenc::SvgOptions const& given, node const* novo)
     });
     shown.apart.insert(shown.apart.end(), tombs.begin(), tombs.end());
     shown.apart.insert(shown.apart.end(), leaked_.begin(), leaked_.end());
-    if (!variables_.empty() || !tombstones_.empty()) {
+    if ((!variables_.empty() || !tombstones_.empty()) && !allOnRing()) {
         // Once the statements are at work, every node still reached that the
         // walk along next does not meet: a ring cut at a deleted node goes on
         // past it.

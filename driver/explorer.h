@@ -241,6 +241,9 @@ private:
     std::size_t markReachable(bool taken, bool throughFreed = false);
     // Draws each link to a deleted node to it, apart, and none of its own.
     void drawFreed(Picture& drawn, listaduplaenc::SvgOptions const& shown) const;
+    // Whether every node the session holds is on the ring the walk along
+    // next meets: then nothing lies apart. One walk, no table.
+    bool allOnRing() const;
     // The variables that point at `e`, "p, novo", or empty.
     std::string variablesAt(node const* e) const;
     bool execute(Entry const& entry, std::vector<std::string> const& words,
