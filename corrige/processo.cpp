@@ -1,0 +1,180 @@
+#include "processo.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+namespace corrige {
+
+namespace {
+
+// Writes `text` to the file at `path`, for the user namespace's maps; only
+// calls that are safe between fork and exec.
+bool writeSmall(char const* path, char const* text) {
+    int const fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    std::size_t const length = std::strlen(text);
+    bool const ok = ::write(fd, text, length) == static_cast<ssize_t>(length);
+    ::close(fd);
+    return ok;
+}
+
+void setLimit(int resource, rlim_t value) {
+    struct rlimit const limit = {value, value};
+    ::setrlimit(resource, &limit);
+}
+
+}  // namespace
+
+Outcome runLimited(std::vector<std::string> const& argv, std::vector<std::string> const& environment,
+                   std::string const& folder, std::string const& outputPath,
+                   std::string const& errorPath, Limits const& limits) {
+    Outcome outcome;
+    // Everything the child needs is made before fork: after it, in a
+    // program with threads, only async-signal-safe calls are allowed.
+    std::vector<char*> args;
+    for (std::string const& a : argv) {
+        args.push_back(const_cast<char*>(a.c_str()));
+    }
+    args.push_back(nullptr);
+    std::vector<std::string> env = environment;
+    env.push_back("TMPDIR=" + folder);
+    env.push_back("HOME=" + folder);
+    std::vector<char*> envp;
+    for (std::string const& e : env) {
+        envp.push_back(const_cast<char*>(e.c_str()));
+    }
+    envp.push_back(nullptr);
+    char uidMap[64];
+    char gidMap[64];
+    std::snprintf(uidMap, sizeof uidMap, "%u %u 1\n", static_cast<unsigned>(::getuid()),
+                  static_cast<unsigned>(::getuid()));
+    std::snprintf(gidMap, sizeof gidMap, "%u %u 1\n", static_cast<unsigned>(::getgid()),
+                  static_cast<unsigned>(::getgid()));
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) {
+        return outcome;
+    }
+    auto const cpuSeconds = static_cast<rlim_t>(std::ceil(limits.seconds)) + 1;
+
+    pid_t const pid = ::fork();
+    if (pid < 0) {
+        ::close(report[0]);
+        ::close(report[1]);
+        return outcome;
+    }
+    if (pid == 0) {
+        ::setpgid(0, 0);
+        char isolated = 0;
+        if (limits.isolateNetwork) {
+            if (::unshare(CLONE_NEWNET) == 0) {
+                isolated = 1;
+            } else if (::unshare(CLONE_NEWUSER | CLONE_NEWNET) == 0) {
+                // The same user inside, so that files are written as before.
+                writeSmall("/proc/self/setgroups", "deny");
+                isolated = writeSmall("/proc/self/uid_map", uidMap) &&
+                                   writeSmall("/proc/self/gid_map", gidMap)
+                               ? 1
+                               : 0;
+            }
+        }
+        (void)::write(report[1], &isolated, 1);
+        setLimit(RLIMIT_CPU, cpuSeconds);
+        setLimit(RLIMIT_FSIZE, static_cast<rlim_t>(limits.outputBytes));
+        setLimit(RLIMIT_CORE, 0);
+        if (limits.limitAddressSpace) {
+            setLimit(RLIMIT_AS, static_cast<rlim_t>(limits.memoryBytes));
+        }
+        if (::chdir(folder.c_str()) != 0) {
+            ::_exit(126);
+        }
+        int const in = ::open("/dev/null", O_RDONLY);
+        int const out = ::open(outputPath.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+        int const err = ::open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || err < 0) {
+            ::_exit(126);
+        }
+        ::dup2(in, STDIN_FILENO);
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(err, STDERR_FILENO);
+        ::execve(args[0], args.data(), envp.data());
+        ::_exit(127);
+    }
+    ::setpgid(pid, pid);  // also here, so that the group exists before any kill
+    ::close(report[1]);
+    char isolated = 0;
+    outcome.started = true;
+    if (::read(report[0], &isolated, 1) == 1) {
+        outcome.noNetwork = isolated != 0;
+    }
+    ::close(report[0]);
+
+    auto const deadline = std::chrono::steady_clock::now() +
+                          std::chrono::milliseconds(static_cast<long long>(limits.seconds * 1000));
+    int status = 0;
+    auto pause = std::chrono::milliseconds(1);
+    for (;;) {
+        pid_t const done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            break;
+        }
+        if (done < 0 && errno != EINTR) {
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            outcome.timedOut = true;
+            ::kill(-pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(20));
+    }
+    // Whatever the program started in its group goes with it.
+    ::kill(-pid, SIGKILL);
+    if (WIFEXITED(status)) {
+        outcome.exited = true;
+        outcome.status = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        outcome.status = WTERMSIG(status);
+    }
+    return outcome;
+}
+
+std::string signalText(int signal) {
+    switch (signal) {
+        case SIGSEGV:
+            return "SIGSEGV (acesso inválido à memória)";
+        case SIGABRT:
+            return "SIGABRT (abort, uma asserção que falhou?)";
+        case SIGFPE:
+            return "SIGFPE (divisão por zero?)";
+        case SIGBUS:
+            return "SIGBUS (acesso inválido à memória)";
+        case SIGXCPU:
+            return "SIGXCPU (passou do limite de tempo de processador)";
+        case SIGXFSZ:
+            return "SIGXFSZ (a saída passou do limite)";
+        case SIGKILL:
+            return "SIGKILL";
+        case SIGILL:
+            return "SIGILL (instrução inválida)";
+        default:
+            return "o sinal " + std::to_string(signal);
+    }
+}
+
+}  // namespace corrige

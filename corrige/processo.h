@@ -1,0 +1,43 @@
+// Running a program that is not trusted: a fresh process in a process group
+// of its own, with limits on time, memory and output, no network where the
+// system allows a network namespace, standard input empty and standard output
+// and error into files of its folder.
+#ifndef LISTADUPLAENC_CORRIGE_PROCESSO_H
+#define LISTADUPLAENC_CORRIGE_PROCESSO_H
+
+#include <string>
+#include <vector>
+
+namespace corrige {
+
+struct Limits {
+    double seconds = 10;                      // wall clock; the CPU limit is the same
+    long long memoryBytes = 512LL << 20;      // address space, when not under AddressSanitizer
+    long long outputBytes = 1LL << 20;        // each file the program writes
+    bool limitAddressSpace = true;            // false for a program built with AddressSanitizer
+    bool isolateNetwork = true;
+};
+
+struct Outcome {
+    bool started = false;
+    bool timedOut = false;  // killed at the time limit, with its whole group
+    bool exited = false;
+    int status = 0;  // the exit status, or the signal that ended it
+    bool noNetwork = false;  // it ran in a network namespace of its own
+};
+
+// Runs `argv` in `folder` (its working folder, TMPDIR and HOME), with
+// `environment` (NAME=VALUE) and nothing else, standard output into
+// `outputPath` and standard error into `errorPath`. Waits for it, at most the
+// time limit, after which the process group is killed.
+Outcome runLimited(std::vector<std::string> const& argv, std::vector<std::string> const& environment,
+                   std::string const& folder, std::string const& outputPath,
+                   std::string const& errorPath, Limits const& limits);
+
+// The signal's name in Portuguese words, for a report: "SIGSEGV (acesso
+// inválido à memória)".
+std::string signalText(int signal);
+
+}  // namespace corrige
+
+#endif  // LISTADUPLAENC_CORRIGE_PROCESSO_H
