@@ -301,6 +301,7 @@ std::string pictureOf(std::string const& shape) {
         return nodes.back().get();
     };
     node* const header = fresh();
+    std::size_t ringSize = 0;
     ListaEnc mirror;
     mirror.head = header;
     header->next = nullptr;
@@ -363,9 +364,17 @@ std::string pictureOf(std::string const& shape) {
         if (!ring.empty()) {
             header->next = ring[0].n;
         }
+        ringSize = ring.size();
     }
+    // The nodes outside the ring that its links reach (an element a removal
+    // unlinked, say) are drawn apart, with their own links.
+    listaduplaenc::SvgOptions options;
+    for (std::size_t k = 1 + ringSize; k < nodes.size(); ++k) {
+        options.apart.push_back(nodes[k].get());
+    }
+    options.apartNote = "fora do anel, mas um link do anel aponta para eles";
     std::ostringstream svg;
-    listaduplaenc::writeSvg(svg, mirror, listaduplaenc::Language::portuguese);
+    listaduplaenc::writeSvg(svg, mirror, listaduplaenc::Language::portuguese, options);
     mirror.head = nullptr;  // the nodes are released by `nodes`, not by the list
     return svg.str();
 }
