@@ -647,6 +647,7 @@ std::string stopReason(Outcome const& outcome, std::string const& errors, Limits
         return "não terminou (laço infinito?): parado depois de " + decimal(limits.seconds) + " s";
     }
     if (errors.find("rss-limit-exceeded") != std::string::npos ||
+        errors.find("hard rss limit exhausted") != std::string::npos ||
         errors.find("allocator is out of memory") != std::string::npos ||
         errors.find("malloc_limit") != std::string::npos ||
         errors.find("Erro durante alocacao") != std::string::npos) {
@@ -778,8 +779,9 @@ CaseResult judge(Case const& c, std::string const& account, Outcome const& outco
     }
     if (stopped) {
         r.reason = stopReason(outcome, errors, limits);
-        r.sanitizer = cutReport(errors, ownFolders);
-        if (r.sanitizer.empty() && !errors.empty() && !outcome.timedOut) {
+        bool const memory = r.reason.find("memória passou") != std::string::npos;
+        r.sanitizer = memory ? std::string() : cutReport(errors, ownFolders);
+        if (r.sanitizer.empty() && !errors.empty() && !outcome.timedOut && !memory) {
             std::vector<std::string> const lines = linesOf(errors);
             for (std::size_t k = 0; k < lines.size() && k < 15; ++k) {
                 r.sanitizer += lines[k] + "\n";
