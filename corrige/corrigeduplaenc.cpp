@@ -10,6 +10,7 @@
 // compared with the expected account, which the same runner wrote on the
 // project's own list. In --saida: notas.csv, one ALUNO.html each, index.html.
 #include <dirent.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -1200,7 +1201,14 @@ int run(int argc, char** argv) {
             all.push_back(s);
         }
     }
-    unsigned const cores = std::max(1u, std::thread::hardware_concurrency());
+    // The cores this process may run on (taskset, a container's share), not
+    // all the machine has.
+    std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0) {
+        cores = static_cast<std::size_t>(CPU_COUNT(&allowed));
+    }
     std::size_t const jobs =
         std::max<std::size_t>(1, std::min<std::size_t>(all.size(), settings.jobs > 0 ? static_cast<std::size_t>(settings.jobs) : cores));
     std::atomic<std::size_t> next{0};
