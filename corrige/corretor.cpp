@@ -315,8 +315,10 @@ void showState() {
 
 // Runs `operation`, then says what it wrote and what it threw; `result` says
 // what it gave back.
+// Lines ended by CRLF, as a program written on Windows may end them, count as
+// ended by a newline, and a note says so (unless `lineEndsAccepted` is false).
 template <class Operation>
-void call(Operation const& operation) {
+void call(Operation const& operation, bool lineEndsAccepted = true) {
     off_t const before = outputSize();
     std::string thrown;
     try {
@@ -330,7 +332,17 @@ void call(Operation const& operation) {
     } catch (...) {
         thrown = "uma exceção de outro tipo";
     }
-    std::string const written = outputSince(before);
+    std::string written = outputSince(before);
+    if (lineEndsAccepted && written.find("\r\n") != std::string::npos) {
+        std::string plain;
+        for (std::size_t i = 0; i < written.size(); ++i) {
+            if (!(written[i] == '\r' && i + 1 < written.size() && written[i + 1] == '\n')) {
+                plain += written[i];
+            }
+        }
+        written = plain;
+        say("nota: as linhas terminam em CRLF (\\r\\n), como no Windows; aceito como fim de linha");
+    }
     if (!written.empty()) {
         say("escreveu: " + quoted(written));
     }
@@ -560,9 +572,7 @@ void run(std::string const& command, std::string const& argument, int which) {
         call([&] { delete &list; });
         lists[which] = nullptr;
     } else if (command == "demonstracao") {
-        off_t const before = outputSize();
         call(demonstration);
-        (void)before;
     } else {
         say("erro do caso: comando desconhecido: " + command);
         std::_Exit(4);
