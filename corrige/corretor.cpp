@@ -351,8 +351,12 @@ void call(Operation const& operation, bool lineEndsAccepted = true) {
     }
 }
 
-void gave(bool value) { say(std::string("devolveu: ") + (value ? "verdadeiro" : "falso")); }
-void gave(int value) { say("devolveu: " + std::to_string(value)); }
+void gave(bool value) {
+    say(std::string("devolveu: ") + (value ? "verdadeiro" : "falso"));
+}
+void gave(int value) {
+    say("devolveu: " + std::to_string(value));
+}
 
 void gaveNode(Node* e, bool keep) {
     lastReturned = e;
@@ -651,5 +655,7 @@ int main(int argc, char** argv) {
 }  // namespace corretor
 
 #ifndef CORRETOR_SEM_MAIN
-int main(int argc, char** argv) { return corretor::main(argc, argv); }
+int main(int argc, char** argv) {
+    return corretor::main(argc, argv);
+}
 #endif

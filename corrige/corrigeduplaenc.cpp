@@ -16,8 +16,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -137,7 +137,8 @@ std::string absolute(std::string const& path) {
 }
 
 bool endsWith(std::string const& text, std::string const& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 std::vector<std::string> linesOf(std::string const& text) {
@@ -197,10 +198,10 @@ std::string csvField(std::string const& text) {
 // ---- The cases ------------------------------------------------------------------
 
 struct Case {
-    std::string name;      // the file's name without .caso
-    std::string title;     // its first comment line
-    std::string script;    // the .caso as it is
-    std::string expected;  // the expected account
+    std::string name;                   // the file's name without .caso
+    std::string title;                  // its first comment line
+    std::string script;                 // the .caso as it is
+    std::string expected;               // the expected account
     std::vector<std::string> commands;  // its lines that are commands, for the report
 };
 
@@ -252,14 +253,14 @@ std::string unquoted(std::string const& quotedText) {
 
 struct CaseResult {
     bool passed = false;
-    std::string operation;    // the command at which it failed
-    std::string expected;     // the first differing line, as expected
-    std::string got;          // and as it came
-    std::string outputLine;   // for a difference in what was written: which line of it
-    std::string reason;       // why the program stopped, when it did
-    std::string verdict;      // the inspection's verdict, on a broken ring
-    std::string svg;          // its picture
-    std::string sanitizer;    // the sanitizer's report, cut to the student's frames
+    std::string operation;   // the command at which it failed
+    std::string expected;    // the first differing line, as expected
+    std::string got;         // and as it came
+    std::string outputLine;  // for a difference in what was written: which line of it
+    std::string reason;      // why the program stopped, when it did
+    std::string verdict;     // the inspection's verdict, on a broken ring
+    std::string svg;         // its picture
+    std::string sanitizer;   // the sanitizer's report, cut to the student's frames
     std::vector<std::string> notes;
 };
 
@@ -421,7 +422,8 @@ std::string cutReport(std::string const& errors, std::vector<std::string> const&
             kept.push_back("  liberado aqui:");
         } else if (line.find("previously allocated by thread") != std::string::npos ||
                    line.find("allocated from:") != std::string::npos) {
-            kept.push_back(line.find("leak") != std::string::npos || line.find("Direct") != std::string::npos ||
+            kept.push_back(line.find("leak") != std::string::npos ||
+                                   line.find("Direct") != std::string::npos ||
                                    line.find("Indirect") != std::string::npos
                                ? "  " + line.substr(line.find_first_not_of(' '))
                                : "  alocado aqui:");
@@ -463,9 +465,9 @@ std::string cutReport(std::string const& errors, std::vector<std::string> const&
 struct Submission {
     std::string name;
     std::string folder;
-    std::string header;                 // relative to the folder
-    std::vector<std::string> sources;   // compiled
-    std::vector<std::string> leftOut;   // .cpp files that define main
+    std::string header;                // relative to the folder
+    std::vector<std::string> sources;  // compiled
+    std::vector<std::string> leftOut;  // .cpp files that define main
     std::vector<std::string> otherHeaders;
     bool compiled = false;
     std::string compileError;
@@ -482,8 +484,8 @@ struct Settings {
     int jobs = 0;
     Limits limits;
     bool sanitizers = false;
-    std::string work;         // OUTPUT/.trabalho
-    std::string runnerDir;    // where the runner's files are written
+    std::string work;       // OUTPUT/.trabalho
+    std::string runnerDir;  // where the runner's files are written
     std::vector<Case> cases;
 };
 
@@ -592,10 +594,10 @@ std::string firstError(std::string const& errors, std::string const& folder) {
 
 std::vector<std::string> sanitizerEnvironment(Settings const& settings) {
     std::string const megabytes = std::to_string(settings.limits.memoryBytes >> 20);
-    return {"PATH=/usr/bin:/bin",
-            "LC_ALL=C.UTF-8",
+    return {"PATH=/usr/bin:/bin", "LC_ALL=C.UTF-8",
             "ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:exitcode=86:allocator_may_return_null=1:"
-            "malloc_limit_mb=" + megabytes + ":hard_rss_limit_mb=" + megabytes +
+            "malloc_limit_mb=" +
+                megabytes + ":hard_rss_limit_mb=" + megabytes +
                 ":detect_odr_violation=0:print_summary=1:detect_stack_use_after_return=0",
             "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:exitcode=86"};
 }
@@ -606,16 +608,16 @@ void build(Settings const& settings, Submission& s, std::string const& work) {
         return;
     }
     std::string const program = work + "/corretor";
-    std::vector<std::string> argv = {settings.compiler, "-std=c++17", "-g", "-O1",
+    std::vector<std::string> argv = {settings.compiler,         "-std=c++17", "-g", "-O1",
                                      "-fno-omit-frame-pointer", "-w"};
     if (settings.sanitizers) {
-        argv.insert(argv.end(), {"-fsanitize=address,undefined", "-fno-sanitize-recover=undefined"});
+        argv.insert(argv.end(),
+                    {"-fsanitize=address,undefined", "-fno-sanitize-recover=undefined"});
     }
     std::string const headerDir = s.folder + "/" + s.header.substr(0, s.header.rfind('/') + 1);
     argv.insert(argv.end(),
-                {"-I" + s.folder, "-I" + headerDir,
-                 "-iquote", settings.runnerDir, "-include", s.folder + "/" + s.header,
-                 settings.runnerDir + "/corretor.cpp"});
+                {"-I" + s.folder, "-I" + headerDir, "-iquote", settings.runnerDir, "-include",
+                 s.folder + "/" + s.header, settings.runnerDir + "/corretor.cpp"});
     for (std::string const& source : s.sources) {
         argv.push_back(s.folder + "/" + source);
     }
@@ -625,10 +627,11 @@ void build(Settings const& settings, Submission& s, std::string const& work) {
     limits.outputBytes = 512LL << 20;
     limits.limitAddressSpace = false;
     limits.isolateNetwork = false;
-    Outcome const outcome =
-        runLimited(argv, {"PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
-                          "LC_ALL=C.UTF-8"},
-                   work, work + "/compilacao.saida", work + "/compilacao.erros", limits);
+    Outcome const outcome = runLimited(
+        argv,
+        {"PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
+         "LC_ALL=C.UTF-8"},
+        work, work + "/compilacao.saida", work + "/compilacao.erros", limits);
     std::string errors;
     readFile(work + "/compilacao.erros", errors);
     if (!outcome.exited || outcome.status != 0) {
@@ -668,15 +671,18 @@ std::string stopReason(Outcome const& outcome, std::string const& errors, Limits
         char const* said;
     };
     static Kind const kinds[] = {
-        {"heap-use-after-free", "uso de memória já liberada (heap-use-after-free): um nó lido ou "
-                                "escrito depois do seu delete"},
+        {"heap-use-after-free",
+         "uso de memória já liberada (heap-use-after-free): um nó lido ou "
+         "escrito depois do seu delete"},
         {"double-free", "liberação dupla (double-free): o mesmo nó liberado duas vezes"},
         {"stack-overflow", "estouro da pilha (uma recursão sem fim?)"},
         {"SEGV on unknown address 0x0000000000", "acesso à memória por um ponteiro nulo (SEGV)"},
-        {"SEGV on unknown address", "acesso inválido à memória (SEGV): um ponteiro inválido seguido"},
+        {"SEGV on unknown address",
+         "acesso inválido à memória (SEGV): um ponteiro inválido seguido"},
         {"heap-buffer-overflow", "acesso fora de um bloco alocado (heap-buffer-overflow)"},
-        {"alloc-dealloc-mismatch", "liberação que não casa com a alocação (new com free, new[] "
-                                   "com delete...)"},
+        {"alloc-dealloc-mismatch",
+         "liberação que não casa com a alocação (new com free, new[] "
+         "com delete...)"},
         {"bad-free", "liberação de um endereço que não foi alocado (bad-free)"},
         {"runtime error:", "comportamento indefinido, visto pelo UndefinedBehaviorSanitizer"},
         {"LeakSanitizer", "vazamento de memória: há elementos que nunca foram liberados"},
@@ -735,7 +741,8 @@ CaseResult judge(Case const& c, std::string const& account, Outcome const& outco
     }
     bool const stopped = !(finished && cleanExit);
     if (finished && i == want.size() && i == got.size()) {
-        r.operation = "o fim do caso, quando as listas que restam são destruídas e o programa termina";
+        r.operation =
+            "o fim do caso, quando as listas que restam são destruídas e o programa termina";
     }
     if (i < want.size() && i < got.size()) {
         r.expected = want[i];
@@ -792,8 +799,8 @@ CaseResult judge(Case const& c, std::string const& account, Outcome const& outco
     return r;
 }
 
-CaseResult runCase(Submission const& s, std::vector<std::string> const& program,
-                   Case const& c, std::string const& folder, std::vector<std::string> const& env,
+CaseResult runCase(Submission const& s, std::vector<std::string> const& program, Case const& c,
+                   std::string const& folder, std::vector<std::string> const& env,
                    Limits const& limits, bool& noNetwork) {
     makeDirectories(folder);
     writeFile(folder + "/caso", c.script);
@@ -891,9 +898,10 @@ std::string reportPage(Settings const& settings, Submission const& s) {
     for (std::size_t k = 0; k < total; ++k) {
         Case const& c = settings.cases[k];
         bool const ok = s.results[k].passed;
-        page += "<tr><td>" + (ok ? html(c.name) : "<a href=\"#" + html(c.name) + "\">" + html(c.name) + "</a>") +
-                "</td><td>" + html(c.title) + "</td><td class=\"" + (ok ? "ok\">aprovado" : "falhou\">reprovado") +
-                "</td></tr>\n";
+        page += "<tr><td>" +
+                (ok ? html(c.name) : "<a href=\"#" + html(c.name) + "\">" + html(c.name) + "</a>") +
+                "</td><td>" + html(c.title) + "</td><td class=\"" +
+                (ok ? "ok\">aprovado" : "falhou\">reprovado") + "</td></tr>\n";
     }
     page += "</table>\n";
     for (std::size_t k = 0; k < total; ++k) {
@@ -902,8 +910,8 @@ std::string reportPage(Settings const& settings, Submission const& s) {
         if (r.passed) {
             continue;
         }
-        page += "<section id=\"" + html(c.name) + "\">\n<h2>" + html(c.name) + ": " + html(c.title) +
-                "</h2>\n";
+        page += "<section id=\"" + html(c.name) + "\">\n<h2>" + html(c.name) + ": " +
+                html(c.title) + "</h2>\n";
         if (!r.operation.empty()) {
             page += "<p>Na operação <code>" + html(r.operation) + "</code>:</p>\n";
         }
@@ -925,7 +933,8 @@ std::string reportPage(Settings const& settings, Submission const& s) {
         if (!r.sanitizer.empty()) {
             page += "<pre>" + html(r.sanitizer) + "</pre>\n";
         }
-        page += "<details><summary>O caso</summary>\n<pre>" + html(c.script) + "</pre>\n</details>\n";
+        page +=
+            "<details><summary>O caso</summary>\n<pre>" + html(c.script) + "</pre>\n</details>\n";
         page += "</section>\n";
     }
     for (std::size_t k = 0; k < total; ++k) {
@@ -941,7 +950,8 @@ std::string indexPage(Settings const& settings, std::vector<Submission> const& a
     std::size_t const total = settings.cases.size();
     std::string page = pageStart("Correção da turma");
     page += "<h1>Correção da turma</h1>\n<p>" + std::to_string(all.size()) + " entregas, " +
-            std::to_string(total) + " casos. As notas também estão em <a href=\"notas.csv\">notas.csv</a>.</p>\n";
+            std::to_string(total) +
+            " casos. As notas também estão em <a href=\"notas.csv\">notas.csv</a>.</p>\n";
     page += "<table>\n<tr><th>Aluno</th><th>Compilou</th><th>Aprovados</th><th>Nota</th></tr>\n";
     std::vector<int> failures(total, 0);
     for (Submission const& s : all) {
@@ -965,10 +975,12 @@ std::string indexPage(Settings const& settings, std::vector<Submission> const& a
         if (failures[k] == 0) {
             break;
         }
-        page += "<tr><td>" + html(settings.cases[k].name) + "</td><td>" + html(settings.cases[k].title) +
-                "</td><td>" + std::to_string(failures[k]) + "</td></tr>\n";
+        page += "<tr><td>" + html(settings.cases[k].name) + "</td><td>" +
+                html(settings.cases[k].title) + "</td><td>" + std::to_string(failures[k]) +
+                "</td></tr>\n";
     }
-    page += "</table>\n<p>Entregas que não compilaram contam como reprovadas em todos os casos.</p>\n";
+    page +=
+        "</table>\n<p>Entregas que não compilaram contam como reprovadas em todos os casos.</p>\n";
     page += "</body>\n</html>\n";
     return page;
 }
@@ -1014,7 +1026,8 @@ bool loadCases(Settings& settings, std::string& problem) {
         }
     }
     if (settings.cases.empty()) {
-        problem = "nenhum caso (.caso) em " + (settings.tests.empty() ? "corretor" : settings.tests);
+        problem =
+            "nenhum caso (.caso) em " + (settings.tests.empty() ? "corretor" : settings.tests);
         return false;
     }
     return true;
@@ -1040,9 +1053,9 @@ bool makeExpected(Settings& settings, std::string const& into, bool all, std::st
         std::string const folder = settings.work + "/referencia-" + std::to_string(k + 1);
         makeDirectories(folder);
         writeFile(folder + "/caso", c.script);
-        Outcome const outcome = runLimited({self, "--referencia", folder + "/caso", folder + "/relato"},
-                                           {"LC_ALL=C.UTF-8"}, folder, folder + "/saida",
-                                           folder + "/erros", limits);
+        Outcome const outcome =
+            runLimited({self, "--referencia", folder + "/caso", folder + "/relato"},
+                       {"LC_ALL=C.UTF-8"}, folder, folder + "/saida", folder + "/erros", limits);
         std::string account;
         readFile(folder + "/relato", account);
         removeTree(folder);
@@ -1062,13 +1075,16 @@ bool makeExpected(Settings& settings, std::string const& into, bool all, std::st
 bool probeSanitizers(Settings const& settings) {
     std::string const folder = settings.work + "/sondagem";
     makeDirectories(folder);
-    writeFile(folder + "/s.cpp", "#include <string>\nint main() { std::string s(\"ok\"); return s.size() == 2 ? 0 : 1; }\n");
+    writeFile(
+        folder + "/s.cpp",
+        "#include <string>\nint main() { std::string s(\"ok\"); return s.size() == 2 ? 0 : 1; }\n");
     Limits limits;
     limits.seconds = 60;
     limits.outputBytes = 256LL << 20;
     limits.limitAddressSpace = false;
     limits.isolateNetwork = false;
-    std::vector<std::string> const env = {"PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin")};
+    std::vector<std::string> const env = {
+        "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin")};
     Outcome built = runLimited({settings.compiler, "-std=c++17", "-fsanitize=address,undefined",
                                 folder + "/s.cpp", "-o", folder + "/s"},
                                env, folder, folder + "/o", folder + "/e", limits);
@@ -1087,7 +1103,8 @@ void usage(std::ostream& out) {
            "                       [--compilador CXX] [--tempo SEGUNDOS]\n"
            "     corrigeduplaenc --esperados PASTA [--testes PASTA]\n"
            "Corrige as implementações da lista de uma turma: uma pasta por aluno em ENTREGAS.\n"
-           "Escreve em PASTA (correcao/): notas.csv, ALUNO.html e index.html. man corrigeduplaenc.\n";
+           "Escreve em PASTA (correcao/): notas.csv, ALUNO.html e index.html. man "
+           "corrigeduplaenc.\n";
 }
 
 int run(int argc, char** argv) {
@@ -1167,9 +1184,9 @@ int run(int argc, char** argv) {
         std::cerr << "corrigeduplaenc: não consegui criar " << settings.work << "\n";
         return 1;
     }
-    for (std::string const& candidate :
-         settings.compiler.empty() ? std::vector<std::string>{"c++", "g++"}
-                                   : std::vector<std::string>{settings.compiler}) {
+    for (std::string const& candidate : settings.compiler.empty()
+                                            ? std::vector<std::string>{"c++", "g++"}
+                                            : std::vector<std::string>{settings.compiler}) {
         std::string const found = findProgram(candidate);
         if (!found.empty()) {
             settings.compiler = found;
@@ -1209,8 +1226,9 @@ int run(int argc, char** argv) {
     if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0) {
         cores = static_cast<std::size_t>(CPU_COUNT(&allowed));
     }
-    std::size_t const jobs =
-        std::max<std::size_t>(1, std::min<std::size_t>(all.size(), settings.jobs > 0 ? static_cast<std::size_t>(settings.jobs) : cores));
+    std::size_t const jobs = std::max<std::size_t>(
+        1, std::min<std::size_t>(
+               all.size(), settings.jobs > 0 ? static_cast<std::size_t>(settings.jobs) : cores));
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> done{0};
     std::mutex progress;
@@ -1239,7 +1257,8 @@ int run(int argc, char** argv) {
     bool written = writeFile(settings.output + "/notas.csv", notesCsv(settings, all)) &&
                    writeFile(settings.output + "/index.html", indexPage(settings, all));
     for (Submission const& s : all) {
-        written = writeFile(settings.output + "/" + s.name + ".html", reportPage(settings, s)) && written;
+        written =
+            writeFile(settings.output + "/" + s.name + ".html", reportPage(settings, s)) && written;
     }
     removeTree(settings.work);
     if (!written) {
@@ -1254,4 +1273,6 @@ int run(int argc, char** argv) {
 }  // namespace
 }  // namespace corrige
 
-int main(int argc, char** argv) { return corrige::run(argc, argv); }
+int main(int argc, char** argv) {
+    return corrige::run(argc, argv);
+}

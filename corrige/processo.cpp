@@ -39,9 +39,10 @@ void setLimit(int resource, rlim_t value) {
 
 }  // namespace
 
-Outcome runLimited(std::vector<std::string> const& argv, std::vector<std::string> const& environment,
-                   std::string const& folder, std::string const& outputPath,
-                   std::string const& errorPath, Limits const& limits) {
+Outcome runLimited(std::vector<std::string> const& argv,
+                   std::vector<std::string> const& environment, std::string const& folder,
+                   std::string const& outputPath, std::string const& errorPath,
+                   Limits const& limits) {
     Outcome outcome;
     // Everything the child needs is made before fork: after it, in a
     // program with threads, only async-signal-safe calls are allowed.

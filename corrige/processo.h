@@ -11,10 +11,10 @@
 namespace corrige {
 
 struct Limits {
-    double seconds = 10;                      // wall clock; the CPU limit is the same
-    long long memoryBytes = 512LL << 20;      // address space, when not under AddressSanitizer
-    long long outputBytes = 1LL << 20;        // each file the program writes
-    bool limitAddressSpace = true;            // false for a program built with AddressSanitizer
+    double seconds = 10;                  // wall clock; the CPU limit is the same
+    long long memoryBytes = 512LL << 20;  // address space, when not under AddressSanitizer
+    long long outputBytes = 1LL << 20;    // each file the program writes
+    bool limitAddressSpace = true;        // false for a program built with AddressSanitizer
     bool isolateNetwork = true;
 };
 
@@ -22,7 +22,7 @@ struct Outcome {
     bool started = false;
     bool timedOut = false;  // killed at the time limit, with its whole group
     bool exited = false;
-    int status = 0;  // the exit status, or the signal that ended it
+    int status = 0;          // the exit status, or the signal that ended it
     bool noNetwork = false;  // it ran in a network namespace of its own
 };
 
@@ -30,9 +30,10 @@ struct Outcome {
 // `environment` (NAME=VALUE) and nothing else, standard output into
 // `outputPath` and standard error into `errorPath`. Waits for it, at most the
 // time limit, after which the process group is killed.
-Outcome runLimited(std::vector<std::string> const& argv, std::vector<std::string> const& environment,
-                   std::string const& folder, std::string const& outputPath,
-                   std::string const& errorPath, Limits const& limits);
+Outcome runLimited(std::vector<std::string> const& argv,
+                   std::vector<std::string> const& environment, std::string const& folder,
+                   std::string const& outputPath, std::string const& errorPath,
+                   Limits const& limits);
 
 // The signal's name in Portuguese words, for a report: "SIGSEGV (acesso
 // inválido à memória)".
