@@ -608,8 +608,9 @@ void build(Settings const& settings, Submission& s, std::string const& work) {
         return;
     }
     std::string const program = work + "/corretor";
-    std::vector<std::string> argv = {settings.compiler,         "-std=c++17", "-g", "-O1",
-                                     "-fno-omit-frame-pointer", "-w"};
+    // Without optimisation: it builds in half the time, and the sanitizers'
+    // reports name the student's lines as they wrote them.
+    std::vector<std::string> argv = {settings.compiler, "-std=c++17", "-g", "-O0", "-w"};
     if (settings.sanitizers) {
         argv.insert(argv.end(),
                     {"-fsanitize=address,undefined", "-fno-sanitize-recover=undefined"});
