@@ -1044,8 +1044,11 @@ std::string selfPath() {
 // reference (this program, on the project's own list) on it.
 bool makeExpected(Settings& settings, std::string const& into, bool all, std::string& problem) {
     std::string const self = selfPath();
+    // The project's own code, trusted; its memory is not capped, since this
+    // program may be built with AddressSanitizer, which maps terabytes.
     Limits limits = settings.limits;
     limits.isolateNetwork = false;
+    limits.limitAddressSpace = false;
     for (std::size_t k = 0; k < settings.cases.size(); ++k) {
         Case& c = settings.cases[k];
         if (!all && !c.expected.empty()) {
