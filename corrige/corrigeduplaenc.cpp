@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -174,6 +175,24 @@ std::string html(std::string const& text) {
     std::vector<std::string> const lines = linesOf(text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         out += (i == 0 ? "" : "\n") + listaduplaenc::detail::xmlText(lines[i]);
+    }
+    return out;
+}
+
+// A file name as a link's address: every byte but letters, digits and
+// `-._~` percent-encoded, so that a student named "ana maria" or "a#b" links
+// to their page.
+std::string linkTo(std::string const& name) {
+    std::string out;
+    for (char const ch : name) {
+        auto const c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c) != 0 || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += ch;
+        } else {
+            char code[4];
+            std::snprintf(code, sizeof code, "%%%02X", c);
+            out += code;
+        }
     }
     return out;
 }
@@ -899,10 +918,11 @@ std::string reportPage(Settings const& settings, Submission const& s) {
     for (std::size_t k = 0; k < total; ++k) {
         Case const& c = settings.cases[k];
         bool const ok = s.results[k].passed;
-        page += "<tr><td>" +
-                (ok ? html(c.name) : "<a href=\"#" + html(c.name) + "\">" + html(c.name) + "</a>") +
-                "</td><td>" + html(c.title) + "</td><td class=\"" +
-                (ok ? "ok\">aprovado" : "falhou\">reprovado") + "</td></tr>\n";
+        page +=
+            "<tr><td>" +
+            (ok ? html(c.name) : "<a href=\"#" + linkTo(c.name) + "\">" + html(c.name) + "</a>") +
+            "</td><td>" + html(c.title) + "</td><td class=\"" +
+            (ok ? "ok\">aprovado" : "falhou\">reprovado") + "</td></tr>\n";
     }
     page += "</table>\n";
     for (std::size_t k = 0; k < total; ++k) {
@@ -956,10 +976,10 @@ std::string indexPage(Settings const& settings, std::vector<Submission> const& a
     page += "<table>\n<tr><th>Aluno</th><th>Compilou</th><th>Aprovados</th><th>Nota</th></tr>\n";
     std::vector<int> failures(total, 0);
     for (Submission const& s : all) {
-        page += "<tr><td><a href=\"" + html(s.name) + ".html\">" + html(s.name) + "</a></td><td>" +
-                (s.compiled ? "sim" : "<span class=\"falhou\">não</span>") + "</td><td>" +
-                std::to_string(s.passed) + " de " + std::to_string(total) + "</td><td>" +
-                decimal(gradeOf(s, total)) + "</td></tr>\n";
+        page += "<tr><td><a href=\"" + linkTo(s.name + ".html") + "\">" + html(s.name) +
+                "</a></td><td>" + (s.compiled ? "sim" : "<span class=\"falhou\">não</span>") +
+                "</td><td>" + std::to_string(s.passed) + " de " + std::to_string(total) +
+                "</td><td>" + decimal(gradeOf(s, total)) + "</td></tr>\n";
         for (std::size_t k = 0; k < s.results.size(); ++k) {
             failures[k] += s.results[k].passed ? 0 : 1;
         }
