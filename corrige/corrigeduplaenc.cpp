@@ -493,6 +493,7 @@ struct Submission {
     std::vector<CaseResult> results;
     int passed = 0;
     bool noNetwork = false;
+    bool folderOnly = false;
 };
 
 struct Settings {
@@ -646,7 +647,7 @@ void build(Settings const& settings, Submission& s, std::string const& work) {
     limits.seconds = 120;
     limits.outputBytes = 512LL << 20;
     limits.limitAddressSpace = false;
-    limits.isolateNetwork = false;
+    limits.isolate = false;
     Outcome const outcome = runLimited(
         argv,
         {"PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
@@ -821,7 +822,7 @@ CaseResult judge(Case const& c, std::string const& account, Outcome const& outco
 
 CaseResult runCase(Submission const& s, std::vector<std::string> const& program, Case const& c,
                    std::string const& folder, std::vector<std::string> const& env,
-                   Limits const& limits, bool& noNetwork) {
+                   Limits const& limits, bool& noNetwork, bool& folderOnly) {
     makeDirectories(folder);
     writeFile(folder + "/caso", c.script);
     std::vector<std::string> argv = program;
@@ -830,6 +831,7 @@ CaseResult runCase(Submission const& s, std::vector<std::string> const& program,
     Outcome const outcome =
         runLimited(argv, env, folder, folder + "/saida", folder + "/erros", limits);
     noNetwork = outcome.noNetwork;
+    folderOnly = outcome.folderOnly;
     std::string account;
     std::string errors;
     readFile(folder + "/relato", account);
@@ -851,9 +853,11 @@ void grade(Settings const& settings, Submission& s) {
         std::vector<std::string> const env = sanitizerEnvironment(settings);
         for (std::size_t k = 0; k < settings.cases.size(); ++k) {
             bool noNetwork = false;
+            bool folderOnly = false;
             s.results.push_back(runCase(s, {work + "/corretor"}, settings.cases[k],
                                         work + "/caso-" + std::to_string(k + 1), env, limits,
-                                        noNetwork));
+                                        noNetwork, folderOnly));
+            s.folderOnly = folderOnly;
             s.noNetwork = noNetwork;
             s.passed += s.results.back().passed ? 1 : 0;
         }
@@ -908,7 +912,9 @@ std::string reportPage(Settings const& settings, Submission const& s) {
             "; cada caso num processo novo, com limite de " + decimal(settings.limits.seconds) +
             " s, " + std::to_string(settings.limits.memoryBytes >> 20) + " MB de memória, " +
             std::to_string(settings.limits.outputBytes >> 10) + " KB de saída" +
-            (s.noNetwork ? " e sem rede" : "") + ".</li>\n</ul>\n";
+            (s.noNetwork ? ", sem rede" : "") +
+            (s.folderOnly ? ", só podendo escrever na sua pasta temporária" : "") +
+            ".</li>\n</ul>\n";
     if (!s.compiled) {
         page += "<h2 class=\"falhou\">Não compilou</h2>\n<p>O primeiro erro:</p>\n<pre>" +
                 html(s.compileError) + "</pre>\n</body>\n</html>\n";
@@ -1067,7 +1073,7 @@ bool makeExpected(Settings& settings, std::string const& into, bool all, std::st
     // The project's own code, trusted; its memory is not capped, since this
     // program may be built with AddressSanitizer, which maps terabytes.
     Limits limits = settings.limits;
-    limits.isolateNetwork = false;
+    limits.isolate = false;
     limits.limitAddressSpace = false;
     for (std::size_t k = 0; k < settings.cases.size(); ++k) {
         Case& c = settings.cases[k];
@@ -1106,7 +1112,7 @@ bool probeSanitizers(Settings const& settings) {
     limits.seconds = 60;
     limits.outputBytes = 256LL << 20;
     limits.limitAddressSpace = false;
-    limits.isolateNetwork = false;
+    limits.isolate = false;
     std::vector<std::string> const env = {
         "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin")};
     Outcome built = runLimited({settings.compiler, "-std=c++17", "-fsanitize=address,undefined",

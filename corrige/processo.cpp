@@ -1,9 +1,12 @@
 #include "processo.h"
 
 #include <fcntl.h>
+#include <linux/mount.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +33,28 @@ bool writeSmall(char const* path, char const* text) {
     bool const ok = ::write(fd, text, length) == static_cast<ssize_t>(length);
     ::close(fd);
     return ok;
+}
+
+// In a mount namespace of its own: every mount read-only, then `folder`
+// bound on itself and writable again. Nothing changes outside the namespace.
+bool readOnlyButFolder(char const* folder) {
+#if defined(SYS_mount_setattr) && defined(MOUNT_ATTR_RDONLY)
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount(folder, folder, nullptr, MS_BIND, nullptr) != 0) {
+        return false;
+    }
+    struct mount_attr readOnly {};
+    readOnly.attr_set = MOUNT_ATTR_RDONLY;
+    if (::syscall(SYS_mount_setattr, -1, "/", AT_RECURSIVE, &readOnly, sizeof readOnly) != 0) {
+        return false;
+    }
+    struct mount_attr writable {};
+    writable.attr_clr = MOUNT_ATTR_RDONLY;
+    return ::syscall(SYS_mount_setattr, -1, folder, 0, &writable, sizeof writable) == 0;
+#else
+    (void)folder;
+    return false;
+#endif
 }
 
 void setLimit(int resource, rlim_t value) {
@@ -79,17 +104,22 @@ Outcome runLimited(std::vector<std::string> const& argv,
     }
     if (pid == 0) {
         ::setpgid(0, 0);
+        // Bit 1: no network; bit 2: nothing writable but the folder.
         char isolated = 0;
-        if (limits.isolateNetwork) {
-            if (::unshare(CLONE_NEWNET) == 0) {
-                isolated = 1;
-            } else if (::unshare(CLONE_NEWUSER | CLONE_NEWNET) == 0) {
+        if (limits.isolate) {
+            int const spaces = CLONE_NEWNET | CLONE_NEWNS;
+            bool inside = ::unshare(spaces) == 0;
+            if (!inside && ::unshare(CLONE_NEWUSER | spaces) == 0) {
                 // The same user inside, so that files are written as before.
                 writeSmall("/proc/self/setgroups", "deny");
-                isolated = writeSmall("/proc/self/uid_map", uidMap) &&
-                                   writeSmall("/proc/self/gid_map", gidMap)
-                               ? 1
-                               : 0;
+                inside = writeSmall("/proc/self/uid_map", uidMap) &&
+                         writeSmall("/proc/self/gid_map", gidMap);
+            }
+            if (inside) {
+                isolated = 1;
+                if (readOnlyButFolder(folder.c_str())) {
+                    isolated |= 2;
+                }
             }
         }
         (void)::write(report[1], &isolated, 1);
@@ -119,7 +149,8 @@ Outcome runLimited(std::vector<std::string> const& argv,
     char isolated = 0;
     outcome.started = true;
     if (::read(report[0], &isolated, 1) == 1) {
-        outcome.noNetwork = isolated != 0;
+        outcome.noNetwork = (isolated & 1) != 0;
+        outcome.folderOnly = (isolated & 2) != 0;
     }
     ::close(report[0]);
 

@@ -1,7 +1,8 @@
 // Running a program that is not trusted: a fresh process in a process group
-// of its own, with limits on time, memory and output, no network where the
-// system allows a network namespace, standard input empty and standard output
-// and error into files of its folder.
+// of its own, with limits on time, memory and output, and, where the system
+// allows namespaces (root, or user namespaces), no network and every file
+// system read-only but its folder; standard input empty, standard output and
+// error into files of its folder.
 #ifndef LISTADUPLAENC_CORRIGE_PROCESSO_H
 #define LISTADUPLAENC_CORRIGE_PROCESSO_H
 
@@ -15,15 +16,16 @@ struct Limits {
     long long memoryBytes = 512LL << 20;  // address space, when not under AddressSanitizer
     long long outputBytes = 1LL << 20;    // each file the program writes
     bool limitAddressSpace = true;        // false for a program built with AddressSanitizer
-    bool isolateNetwork = true;
+    bool isolate = true;  // no network, nothing writable but the folder, where allowed
 };
 
 struct Outcome {
     bool started = false;
     bool timedOut = false;  // killed at the time limit, with its whole group
     bool exited = false;
-    int status = 0;          // the exit status, or the signal that ended it
-    bool noNetwork = false;  // it ran in a network namespace of its own
+    int status = 0;           // the exit status, or the signal that ended it
+    bool noNetwork = false;   // it ran in a network namespace of its own
+    bool folderOnly = false;  // and could write only in its folder
 };
 
 // Runs `argv` in `folder` (its working folder, TMPDIR and HOME), with

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The limits on a student's program, with a teacher's own cases (no expected
 # accounts beside them: the grader makes them on the project's list): output
-# that never stops, memory eaten, the network tried.
+# that never stops, memory eaten, the network and a file outside tried.
 #   limites_test.sh CORRIGEDUPLAENC COMPILER WORKDIR
 set -euo pipefail
 grader="$1" compiler="$2" work="$3"
@@ -26,11 +26,15 @@ expect_text() {
 expect_text kleber-escreve-sem-parar '<p>Na operação <code>exibirlista</code>:</p>'
 expect_text kleber-escreve-sem-parar 'a saída passou do limite (1024 KB)'
 expect_text lara-come-memoria 'a memória passou do limite (512 MB)'
-if grep -q 'sem rede' "$out/mario-rede.html"; then
-  # In a network namespace of its own even the loopback is down.
-  expect_text mario-rede 'veio: <code>escreveu: &quot;rede: inalcançável\n&quot;</code>'
+rm -f /tmp/corrige-escreveu-fora.txt
+if grep -q 'só podendo escrever na sua pasta' "$out/mario-rede-e-arquivos.html"; then
+  # In a network namespace of its own even the loopback is down, and every
+  # file system but the case's folder is read-only.
+  expect_text mario-rede-e-arquivos \
+    'veio: <code>escreveu: &quot;rede: inalcançável; escrita fora: recusada\n&quot;</code>'
+  [[ ! -e /tmp/corrige-escreveu-fora.txt ]] || fail "the student's program wrote outside its folder"
 else
-  echo "no network namespace here: the network was not taken away"
+  echo "no namespaces here: the network and the file systems were not taken away"
 fi
 grep -qxF 'kleber-escreve-sem-parar,sim,2,1,5.0' "$out/notas.csv" || fail "kleber's grade"
 grep -qxF 'lara-come-memoria,sim,2,0,0.0' "$out/notas.csv" || fail "lara's grade"
