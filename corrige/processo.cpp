@@ -50,7 +50,12 @@ bool readOnlyButFolder(char const* folder) {
     }
     struct mount_attr writable {};
     writable.attr_clr = MOUNT_ATTR_RDONLY;
-    return ::syscall(SYS_mount_setattr, -1, folder, 0, &writable, sizeof writable) == 0;
+    if (::syscall(SYS_mount_setattr, -1, folder, 0, &writable, sizeof writable) == 0) {
+        return true;
+    }
+    // The folder must stay writable, whatever else: everything back as it was.
+    ::syscall(SYS_mount_setattr, -1, "/", AT_RECURSIVE, &writable, sizeof writable);
+    return false;
 #else
     (void)folder;
     return false;
