@@ -1007,7 +1007,8 @@ std::string indexPage(Settings const& settings, std::vector<Submission> const& a
                 "</td></tr>\n";
     }
     page +=
-        "</table>\n<p>As entregas que não compilaram não entram nesta conta; a nota delas é 0.</p>\n";
+        "</table>\n<p>As entregas que não compilaram não entram nesta conta; a nota delas é "
+        "0.</p>\n";
     page += "</body>\n</html>\n";
     return page;
 }
