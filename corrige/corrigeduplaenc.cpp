@@ -1275,6 +1275,9 @@ int run(int argc, char** argv) {
             }
         }
     };
+    if (terminal && !all.empty()) {
+        std::cerr << "corrigidas 0 de " << all.size() << " entregas" << std::flush;
+    }
     std::vector<std::thread> workers;
     for (std::size_t k = 0; k < jobs; ++k) {
         workers.emplace_back(worker);
