@@ -1215,21 +1215,28 @@ int run(int argc, char** argv) {
         std::cerr << "corrigeduplaenc: não consegui criar " << settings.work << "\n";
         return 1;
     }
+    std::string compiler;
     for (std::string const& candidate : settings.compiler.empty()
                                             ? std::vector<std::string>{"c++", "g++"}
                                             : std::vector<std::string>{settings.compiler}) {
-        std::string const found = findProgram(candidate);
-        if (!found.empty()) {
-            settings.compiler = found;
+        compiler = findProgram(candidate);
+        if (!compiler.empty()) {
             break;
         }
     }
-    if (settings.compiler.empty() || settings.compiler.find('/') == std::string::npos) {
-        std::cerr << "corrigeduplaenc: nenhum compilador de C++ (c++, g++; ou --compilador)\n";
+    if (compiler.empty()) {
+        std::cerr << "corrigeduplaenc: "
+                  << (settings.compiler.empty()
+                          ? std::string("nenhum compilador de C++ (c++, g++)")
+                          : "o compilador " + settings.compiler + " não existe")
+                  << "; diga qual com --compilador\n";
+        removeTree(settings.work);
         return 1;
     }
+    settings.compiler = compiler;
     if (!loadCases(settings, problem) || !makeExpected(settings, "", false, problem)) {
         std::cerr << "corrigeduplaenc: " << problem << "\n";
+        removeTree(settings.work);
         return 1;
     }
     settings.runnerDir = settings.work + "/corretor";

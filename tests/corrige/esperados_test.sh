@@ -25,4 +25,12 @@ if [[ "$status" != 0 ]]; then
   echo "  corrigeduplaenc --esperados corrige/testes"
   exit 1
 fi
+# The grader that cannot run says why and ends with status 1.
+for args in "$work/nenhuma-pasta" "$cases --compilador $work/nenhum-compilador" "--opcao-que-nao-existe"; do
+  status=0
+  # shellcheck disable=SC2086
+  "$grader" $args --saida "$work/saida" >/dev/null 2>"$work/stderr" || status=$?
+  [[ "$status" == 1 && -s "$work/stderr" ]] ||
+    { echo "corrigeduplaenc $args: status $status, expected 1 with a message"; exit 1; }
+done
 echo "$count cases: the expected accounts are the project's list's"
