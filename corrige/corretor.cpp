@@ -113,6 +113,57 @@ std::string quoted(std::string const& text) {
 
 // ---- What the student's code writes -----------------------------------------
 
+// Watches what goes through std::cout on its way: whether a line ended with
+// a newline alone, with no flush after it (std::endl writes both).
+class FlushWatch : public std::streambuf {
+public:
+    explicit FlushWatch(std::streambuf* to) : to_(to) {}
+
+    // A newline not followed by a flush, since the last call to `take`.
+    bool take() {
+        bool const missed = missed_ || pending_;
+        missed_ = false;
+        return missed;
+    }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) {
+            return traits_type::not_eof(c);
+        }
+        char const ch = traits_type::to_char_type(c);
+        pass(&ch, 1);
+        return c;
+    }
+    std::streamsize xsputn(char const* text, std::streamsize count) override {
+        pass(text, count);
+        return count;
+    }
+    int sync() override {
+        pending_ = false;
+        return to_->pubsync();
+    }
+
+private:
+    void pass(char const* text, std::streamsize count) {
+        for (std::streamsize i = 0; i < count; ++i) {
+            if (pending_) {
+                missed_ = true;
+                pending_ = false;
+            }
+            to_->sputc(text[i]);
+            pending_ = text[i] == '\n';
+        }
+    }
+
+    std::streambuf* to_;
+    bool pending_ = false;
+    bool missed_ = false;
+};
+
+FlushWatch* flushWatch = nullptr;
+bool checkFlushes = false;
+
 // Standard output is a file the grader opened; what an operation wrote is
 // what the file grew by while it ran, from std::cout and from printf alike.
 off_t outputSize() {
@@ -332,6 +383,7 @@ void call(Operation const& operation, bool lineEndsAccepted = true) {
     } catch (...) {
         thrown = "uma exceção de outro tipo";
     }
+    bool const unflushed = flushWatch != nullptr && flushWatch->take();
     std::string written = outputSince(before);
     if (lineEndsAccepted && written.find("\r\n") != std::string::npos) {
         std::string plain;
@@ -345,6 +397,10 @@ void call(Operation const& operation, bool lineEndsAccepted = true) {
     }
     if (!written.empty()) {
         say("escreveu: " + quoted(written));
+    }
+    if (unflushed && checkFlushes) {
+        say("sem descarga: uma linha terminou só com \\n, sem descarregar a saída (std::endl "
+            "termina a linha e descarrega)");
     }
     if (!thrown.empty()) {
         say("lançou: " + thrown);
@@ -621,6 +677,8 @@ int main(int argc, char** argv) {
         }
         if (line == "vazamentos") {
             checkLeaks = true;
+        } else if (line == "descargas") {
+            checkFlushes = true;
         } else if (!line.empty() && line[0] != '#') {
             lines.push_back(line);
         }
@@ -632,6 +690,14 @@ int main(int argc, char** argv) {
         __lsan_disable();
     }
 #endif
+    std::streambuf* const original = std::cout.rdbuf();
+    FlushWatch watch(original);
+    if (checkFlushes) {
+        // Only a case about line ends watches them: the flushes cost nothing
+        // elsewhere, but the driver's own "\n>>Nova exibicao" is not flushed.
+        std::cout.rdbuf(&watch);
+        flushWatch = &watch;
+    }
     lists[0] = new List();
     for (std::string const& line : lines) {
         runLine(line);
@@ -648,6 +714,9 @@ int main(int argc, char** argv) {
         }
     }
     releaseOwned();
+    std::cout.flush();
+    std::cout.rdbuf(original);
+    flushWatch = nullptr;
     say("fim");
     return 0;
 }

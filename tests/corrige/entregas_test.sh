@@ -63,11 +63,11 @@ expect_failed elisa-tamanho-laco "07-tamanho-esvaziada "
 expect_text elisa-tamanho-laco '<p>Na operação <code>tamanho</code>:</p>'
 expect_text elisa-tamanho-laco 'não terminou (laço infinito?)'
 
-expect_failed fabio-pop-nulo "17-pop-nunca-preenchida 18-pop-esvaziada "
+expect_failed fabio-pop-nulo "17-pop-nunca-preenchida 18-pop-esvaziada 39-descargas "
 expect_text fabio-pop-nulo 'esperado: <code>escreveu: &quot;A lista esta vazia\n&quot;</code>'
 expect_text fabio-pop-nulo 'veio: <code>devolveu: nulo</code>'
 
-expect_failed gabi-sem-fim-de-linha "15-getnth-alem-do-fim 16-getnth-vazia "
+expect_failed gabi-sem-fim-de-linha "15-getnth-alem-do-fim 16-getnth-vazia 39-descargas "
 expect_text gabi-sem-fim-de-linha 'falta o fim de linha (std::endl) no fim do que foi escrito'
 
 expect_failed heitor-vaza "32-destruir 33-destruir-varios 35-copia "
