@@ -364,12 +364,11 @@ void showState() {
 
 // ---- Calling an operation ---------------------------------------------------------
 
-// Runs `operation`, then says what it wrote and what it threw; `result` says
-// what it gave back.
-// Lines ended by CRLF, as a program written on Windows may end them, count as
-// ended by a newline, and a note says so (unless `lineEndsAccepted` is false).
+// Runs `operation`, which says what it gave back, then says what it wrote and
+// what it threw. Lines ended by CRLF, as a program written on Windows may end
+// them, count as ended by a newline, and a note says so.
 template <class Operation>
-void call(Operation const& operation, bool lineEndsAccepted = true) {
+void call(Operation const& operation) {
     off_t const before = outputSize();
     std::string thrown;
     try {
@@ -385,7 +384,7 @@ void call(Operation const& operation, bool lineEndsAccepted = true) {
     }
     bool const unflushed = flushWatch != nullptr && flushWatch->take();
     std::string written = outputSince(before);
-    if (lineEndsAccepted && written.find("\r\n") != std::string::npos) {
+    if (written.find("\r\n") != std::string::npos) {
         std::string plain;
         for (std::size_t i = 0; i < written.size(); ++i) {
             if (!(written[i] == '\r' && i + 1 < written.size() && written[i + 1] == '\n')) {
