@@ -584,8 +584,9 @@ void examine(Submission& s) {
 }
 
 // The first error of the compiler's output, with the lines that show it, the
-// paths cut to the submission's own names.
-std::string firstError(std::string const& errors, std::string const& folder) {
+// paths cut to the submission's own names, the runner's marked as such.
+std::string firstError(std::string const& errors, std::string const& folder,
+                       std::string const& runnerDir) {
     std::vector<std::string> lines = linesOf(errors);
     std::string out;
     std::size_t start = lines.size();
@@ -600,7 +601,8 @@ std::string firstError(std::string const& errors, std::string const& folder) {
     }
     static std::regex const located(R"(^[^ :]+:\d+:\d+: )");
     for (std::size_t i = start; i < lines.size() && i < start + 8; ++i) {
-        if (i > start && std::regex_search(lines[i], located)) {
+        // Up to the next diagnostic, or the context lines that lead to it.
+        if (i > start && (std::regex_search(lines[i], located) || lines[i].rfind("In ", 0) == 0)) {
             break;
         }
         out += lines[i] + "\n";
@@ -608,6 +610,17 @@ std::string firstError(std::string const& errors, std::string const& folder) {
     std::string const prefix = folder + "/";
     for (std::size_t at; (at = out.find(prefix)) != std::string::npos;) {
         out.erase(at, prefix.size());
+    }
+    std::string const runner = runnerDir + "/";
+    bool const inRunner = out.find(runner) != std::string::npos;
+    for (std::size_t at; (at = out.find(runner)) != std::string::npos;) {
+        out.replace(at, runner.size(), "[corretor] ");
+    }
+    if (inRunner) {
+        out +=
+            "\nO erro está no corretor, que usa a lista como ela deve ser declarada: o "
+            "cabeçalho da entrega declara algo de outro jeito (um nome, um tipo, um membro "
+            "que não é público).\n";
     }
     return out;
 }
@@ -657,7 +670,7 @@ void build(Settings const& settings, Submission& s, std::string const& work) {
     readFile(work + "/compilacao.erros", errors);
     if (!outcome.exited || outcome.status != 0) {
         s.compileError = outcome.timedOut ? "a compilação não terminou em 120 s\n"
-                                          : firstError(errors, s.folder);
+                                          : firstError(errors, s.folder, settings.runnerDir);
         if (s.compileError.empty()) {
             s.compileError = "o compilador parou sem dizer por quê\n";
         }
