@@ -682,7 +682,8 @@ void build(Settings const& settings, Submission& s, std::string const& work) {
 // What went wrong when a case stopped without the runner's end.
 std::string stopReason(Outcome const& outcome, std::string const& errors, Limits const& limits) {
     if (outcome.timedOut) {
-        return "não terminou (laço infinito?): parado depois de " + decimal(limits.seconds) + " s";
+        return "não terminou (laço infinito?): parado no limite de " + decimal(limits.seconds) +
+               " s";
     }
     if (errors.find("rss-limit-exceeded") != std::string::npos ||
         errors.find("hard rss limit exhausted") != std::string::npos ||

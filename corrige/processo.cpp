@@ -99,7 +99,7 @@ Outcome runLimited(std::vector<std::string> const& argv,
     if (::pipe2(report, O_CLOEXEC) != 0) {
         return outcome;
     }
-    auto const cpuSeconds = static_cast<rlim_t>(std::ceil(limits.seconds)) + 1;
+    auto const cpuSeconds = static_cast<rlim_t>(std::ceil(limits.seconds));
 
     pid_t const pid = ::fork();
     if (pid < 0) {
@@ -128,7 +128,8 @@ Outcome runLimited(std::vector<std::string> const& argv,
             }
         }
         (void)::write(report[1], &isolated, 1);
-        setLimit(RLIMIT_CPU, cpuSeconds);
+        struct rlimit const cpu = {cpuSeconds, cpuSeconds + 1};
+        ::setrlimit(RLIMIT_CPU, &cpu);
         setLimit(RLIMIT_FSIZE, static_cast<rlim_t>(limits.outputBytes));
         setLimit(RLIMIT_CORE, 0);
         if (limits.limitAddressSpace) {
@@ -159,12 +160,16 @@ Outcome runLimited(std::vector<std::string> const& argv,
     }
     ::close(report[0]);
 
-    auto const deadline = std::chrono::steady_clock::now() +
-                          std::chrono::milliseconds(static_cast<long long>(limits.seconds * 1000));
+    // The limit is of processor time, which a loaded machine does not eat
+    // into; the clock, three times as long, only stops a program that sleeps.
+    auto const deadline =
+        std::chrono::steady_clock::now() +
+        std::chrono::milliseconds(static_cast<long long>(limits.seconds * 3000) + 1000);
     int status = 0;
+    struct rusage usage {};
     auto pause = std::chrono::milliseconds(1);
     for (;;) {
-        pid_t const done = ::waitpid(pid, &status, WNOHANG);
+        pid_t const done = ::wait4(pid, &status, WNOHANG, &usage);
         if (done == pid) {
             break;
         }
@@ -174,7 +179,7 @@ Outcome runLimited(std::vector<std::string> const& argv,
         if (std::chrono::steady_clock::now() >= deadline) {
             outcome.timedOut = true;
             ::kill(-pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
+            ::wait4(pid, &status, 0, &usage);
             break;
         }
         std::this_thread::sleep_for(pause);
@@ -187,6 +192,13 @@ Outcome runLimited(std::vector<std::string> const& argv,
         outcome.status = WEXITSTATUS(status);
     } else if (WIFSIGNALED(status)) {
         outcome.status = WTERMSIG(status);
+        // SIGXCPU at the limit, SIGKILL a second later if it went on.
+        double const used =
+            static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+        if (outcome.status == SIGXCPU || (outcome.status == SIGKILL && used >= limits.seconds)) {
+            outcome.timedOut = true;
+        }
     }
     return outcome;
 }

@@ -12,7 +12,7 @@
 namespace corrige {
 
 struct Limits {
-    double seconds = 10;                  // wall clock; the CPU limit is the same
+    double seconds = 10;  // of processor time; the clock stops it at three times as long
     long long memoryBytes = 512LL << 20;  // address space, when not under AddressSanitizer
     long long outputBytes = 1LL << 20;    // each file the program writes
     bool limitAddressSpace = true;        // false for a program built with AddressSanitizer
@@ -21,7 +21,7 @@ struct Limits {
 
 struct Outcome {
     bool started = false;
-    bool timedOut = false;  // killed at the time limit, with its whole group
+    bool timedOut = false;  // stopped at the time limit, and its whole group killed
     bool exited = false;
     int status = 0;           // the exit status, or the signal that ended it
     bool noNetwork = false;   // it ran in a network namespace of its own
@@ -30,8 +30,9 @@ struct Outcome {
 
 // Runs `argv` in `folder` (its working folder, TMPDIR and HOME), with
 // `environment` (NAME=VALUE) and nothing else, standard output into
-// `outputPath` and standard error into `errorPath`. Waits for it, at most the
-// time limit, after which the process group is killed.
+// `outputPath` and standard error into `errorPath`. Waits for it: at the
+// limit of processor time, or of three times as long by the clock, its
+// process group is killed.
 Outcome runLimited(std::vector<std::string> const& argv,
                    std::vector<std::string> const& environment, std::string const& folder,
                    std::string const& outputPath, std::string const& errorPath,

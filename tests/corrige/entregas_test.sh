@@ -13,7 +13,7 @@ cp -r "$here/entregas" "$work/entregas"
 out="$work/correcao"
 status=0
 # A short time limit: one submission loops on purpose.
-"$grader" "$work/entregas" --saida "$out" --compilador "$compiler" --jobs 2 --tempo 2 \
+"$grader" "$work/entregas" --saida "$out" --compilador "$compiler" --jobs 2 --tempo 3 \
   >"$work/stdout" 2>"$work/stderr" || status=$?
 fail() {
   echo "FAIL: $*"
