@@ -139,8 +139,11 @@ fi
 echo "== 3c. an absolute CMAKE_INSTALL_LIBDIR, as some distributions pass it"
 cmake -S "$root" -B "$work/absolute-libdir" -G Ninja -DLISTADUPLAENC_BUILD_TESTS=OFF \
   -DCMAKE_INSTALL_PREFIX=/opt/x -DCMAKE_INSTALL_LIBDIR=/opt/x/lib64 >/dev/null
-grep -qx "libdir=/opt/x/lib64" "$work/absolute-libdir/listaduplaenc.pc" ||
-  { cat "$work/absolute-libdir/listaduplaenc.pc"; echo "libdir is wrong"; exit 1; }
+cmake --build "$work/absolute-libdir" --target listaduplaenc >/dev/null
+DESTDIR="$work/absolute-libdir-stage" cmake --install "$work/absolute-libdir" \
+  --component listaduplaenc_development >/dev/null
+pc="$work/absolute-libdir-stage/opt/x/lib64/pkgconfig/listaduplaenc.pc"
+grep -qx "libdir=/opt/x/lib64" "$pc" || { cat "$pc"; echo "libdir is wrong"; exit 1; }
 echo "libdir=/opt/x/lib64"
 
 echo "== 4. the Debian source and binary packages (tools/deb.sh)"
@@ -213,6 +216,7 @@ expected=(usr/include/listaduplaenc.h usr/include/listaduplaenc_inspect.h
   "usr/lib/$multiarch/pkgconfig/listaduplaenc.pc"
   usr/bin/testaduplaenc usr/bin/exploraduplaenc
   usr/share/man/man1/testaduplaenc.1.gz usr/share/man/man1/exploraduplaenc.1.gz
+  usr/bin/corrigeduplaenc usr/share/man/man1/corrigeduplaenc.1.gz
   usr/share/doc/liblistaduplaenc1/copyright
   "usr/share/gdb/auto-load/usr/lib/$multiarch/liblistaduplaenc.so.1.0.0-gdb.py"
   usr/share/listaduplaenc/listaduplaenc_debug.py usr/share/listaduplaenc/listaduplaenc.natvis)
@@ -241,6 +245,9 @@ for route in $routes; do
     LD_LIBRARY_PATH="$scratch/usr/lib/$multiarch" debian/tests/consumer "$route") |
     grep -F "$route:"
 done
+# The grader from the unpacked package, on two planted submissions.
+(cd "$root" && AUTOPKGTEST_TMP="$(mktemp -d "$work/route.XXXXXX")" PATH="$scratch/usr/bin:$PATH" \
+  debian/tests/corrige) | tail -n 1
 echo "-- autopkgtest, in a chroot testbed (tools/autopkgtest.sh)"
 status=0
 "$root/tools/autopkgtest.sh" "$changes" || status=$?
