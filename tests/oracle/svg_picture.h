@@ -519,12 +519,12 @@ private:
 
     // The elements the writer writes, and text only where SVG shows it.
     void markup(Element const& e, Element const* parent) {
-        static std::set<std::string> const names = {"svg",  "rect",  "g",     "text",
-                                                    "path", "tspan", "circle"};
+        static std::set<std::string> const names = {"svg",  "rect",  "g",      "text",
+                                                    "path", "tspan", "circle", "title"};
         if (names.count(e.name) == 0) {
             problem("an element <" + e.name + ">");
         }
-        bool const hasText = e.name == "text" || e.name == "tspan";
+        bool const hasText = e.name == "text" || e.name == "tspan" || e.name == "title";
         if (!hasText && e.text.find_first_not_of(" \n\t\r") != std::string::npos) {
             problem("text \"" + e.text + "\" in <" + e.name + " class=\"" + e.get("class") +
                     "\">, which shows none");
@@ -557,16 +557,22 @@ private:
     // A box's group: one rect and, in it, its lines of text, each wide
     // enough at 7 px a character (a 12 px sans-serif's average) and no wider
     // than that and its margins need.
+    // A box whose line is cut short has its whole text in a title, first.
     Box box(Element const& g, std::string const& name) {
-        if (g.children.size() != 2 || g.children[0].name != "rect" ||
-            g.children[1].name != "text") {
-            problem("box " + name + " is not a rect and its text");
+        std::size_t const titled = !g.children.empty() && g.children[0].name == "title" ? 1 : 0;
+        if (g.children.size() != 2 + titled || g.children[titled].name != "rect" ||
+            g.children[titled + 1].name != "text" || (titled == 1 && g.children[0].text.empty())) {
+            problem("box " + name + " is not a rect and its text, after a title if any");
             return Box();
         }
-        Box const b = rectOf(g.children[0]);
+        Box const b = rectOf(g.children[titled]);
         double lastY = b.y;
         std::size_t widest = 0;
-        for (Element const& line : g.children[1].children) {
+        for (Element const& line : g.children[titled + 1].children) {
+            bool const cut = line.text.find("\xe2\x80\xa6") != std::string::npos;
+            if (cut && titled == 0 && !g.hasClass("omitidos")) {
+                problem("box " + name + " cuts \"" + line.text + "\" and has no title");
+            }
             double const x = numberOf(line, "x");
             double const y = numberOf(line, "y");
             if (std::fabs(x - b.centre().x) > 0.1 || y <= lastY + 11 || y > b.y + b.height) {
@@ -654,7 +660,8 @@ private:
     }
 
     void checkKey(Element const& g, std::string const& name) {
-        if (g.has("data-chave") && g.children.size() == 2 && g.children[1].children.empty()) {
+        if (g.has("data-chave") && g.children.back().name == "text" &&
+            g.children.back().children.empty()) {
             problem("box " + name + " has a key and no text");
         }
     }
