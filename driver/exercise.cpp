@@ -706,6 +706,11 @@ bool load(std::string const& raw, Exercise& exercise, std::string& error) {
                         withoutPrefix(step.err);
                 return false;
             }
+            if (copy.linksWritten().empty()) {
+                error = "linha " + std::to_string(goal.line) + ": como: " + goal.command +
+                        " não escreve nenhum link depois do preparo";
+                return false;
+            }
         }
     }
     return true;

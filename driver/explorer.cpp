@@ -691,6 +691,11 @@ std::string Session::nameOf(node const* e) const {
 }
 
 void Session::record(node const* from, bool isNext, node const* before) {
+    if (orderLine_ != linesRun_) {
+        order_.clear();
+        orderLine_ = linesRun_;
+    }
+    order_.emplace_back(from, isNext);
     auto const same = [&](Change const& c) { return c.from == from && c.isNext == isNext; };
     if (std::none_of(changes_.begin(), changes_.end(), same)) {
         changes_.push_back({from, isNext, before});
@@ -1786,11 +1791,19 @@ std::vector<Session::LinkWritten> Session::linksWritten() const {
         return found.empty() ? "?" : found;
     };
     std::vector<LinkWritten> written;
-    for (Change const& c : changes_) {
+    if (orderLine_ != linesRun_) {
+        return written;
+    }
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        auto const& [from, isNext] = order_[i];
+        if (std::find(order_.begin() + static_cast<std::ptrdiff_t>(i) + 1, order_.end(),
+                      order_[i]) != order_.end()) {
+            continue;  // written again later in the line
+        }
         // A node let go after the line is named by no one and not read.
-        bool const held = c.from == list_.head || held_.count(c.from) != 0;
-        written.push_back({name(c.from), c.isNext,
-                           held ? name(c.isNext ? c.from->next : c.from->prev) : "?"});
+        bool const held = from == list_.head || held_.count(from) != 0;
+        written.push_back(
+            {name(from), isNext, held ? name(isNext ? from->next : from->prev) : "?"});
     }
     return written;
 }

@@ -166,7 +166,9 @@ public:
         bool isNext = true;
         std::string to;
     };
-    // The links the last line wrote, in the order it first wrote each.
+    // The links the last line wrote, each once, in the order of the last
+    // write of each: what a link was set to before it was set again (the
+    // node's constructor linking it to itself) is not the line's work.
     std::vector<LinkWritten> linksWritten() const;
     // What became of the element named `name` (e1, e2...).
     enum class Fate {
@@ -186,7 +188,10 @@ public:
     std::vector<std::pair<std::string, std::string>> danglingLinks() const;
     // Numbers the lines from here as if the next were the first: the lines
     // run before (an exercise's preparation) are not counted.
-    void countLinesFromHere() { linesRun_ = 0; }
+    void countLinesFromHere() {
+        linesRun_ = 0;
+        orderLine_ = -1;
+    }
 
     struct Entry;       // a command of the table, in explorer.cpp
     class Interpreter;  // the statements of C++, in statements.cpp
@@ -322,6 +327,10 @@ private:
     // a leak, drawn once, then released.
     std::vector<node const*> leaked_;
     int linesRun_ = 0;
+    // Every link the line numbered `orderLine_` (in linesRun_) wrote, in
+    // order, a link written twice twice.
+    std::vector<std::pair<node const*, bool>> order_;
+    int orderLine_ = -1;
 };
 
 }  // namespace explorer
