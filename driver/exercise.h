@@ -143,6 +143,8 @@ public:
     // The lines taken so far (run and not refused), as the code carries them.
     std::vector<std::string> const& lines() const { return lines_; }
     explorer::Session const& session() const { return session_; }
+    // The prepared ring's text drawing, before the student's first line.
+    std::string drawing() { return session_.drawing(); }
     // The next hint, or the word that there is none left.
     std::string nextHint();
     Verdict check() const { return exercise::check(exercise_, lines_); }

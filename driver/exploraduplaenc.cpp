@@ -760,7 +760,7 @@ int main(int argc, char** argv) {
     std::string line;
     Reader reader(in, interactive);
     if (attempt && interactive) {
-        std::cout << exercise::introduction(loaded);
+        std::cout << exercise::introduction(loaded) << (options.draw ? attempt->drawing() : "");
     }
     if (interactive) {
         std::cout << explorer::kStartHint;

@@ -1774,6 +1774,15 @@ std::string Session::commandOf(std::string const& line) const {
     return entry == nullptr ? lowered(word) : std::string(entry->name);
 }
 
+std::string Session::drawing() {
+    out_.str(std::string());
+    out_.clear();
+    draw();
+    std::string const drawn = out_.str();
+    out_.str(std::string());
+    return drawn;
+}
+
 std::string Session::commandNamed(std::string const& word) {
     Entry const* const entry = entryNamed(word);
     return entry == nullptr ? std::string() : std::string(entry->name);

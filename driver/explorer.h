@@ -186,6 +186,9 @@ public:
     // "e1.next" ("cabeça.next" for the header node's), each with its target's
     // name.
     std::vector<std::pair<std::string, std::string>> danglingLinks() const;
+    // The text drawing of the ring as it stands (what a command's drawing
+    // shows after it), for a front end that shows a prepared ring.
+    std::string drawing();
     // Numbers the lines from here as if the next were the first: the lines
     // run before (an exercise's preparation) are not counted.
     void countLinesFromHere() {

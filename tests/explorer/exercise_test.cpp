@@ -413,3 +413,51 @@ TEST(ShippedExercises, PreverRemover) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShippedExercises, InserirNoInicio) {
+    std::vector<std::string> const solution = {
+        "node* novo = new node;",
+        "novo->key = 5;",
+        "novo->info = \"cinco\";",
+        "novo->next = lista.head->next;",
+        "novo->prev = lista.head->next->prev;",
+        "lista.head->next->prev->next = novo;",
+        "lista.head->next->prev = novo;",
+        "lista.head->next = novo;",
+    };
+    std::vector<std::string> headForgotten = solution;
+    headForgotten.pop_back();
+    checkShipped("inserir-no-inicio.txt",
+                 {
+                     {solution, nullptr, ""},
+                     // An insertion at the end: the ring is right, the first is not.
+                     {headForgotten, "anel 5 10 20 30",
+                      "o anel está certo, mas a ordem é 10 20 30 5; a meta é 5 10 20 30"},
+                     // The header moved first: the old first is lost with the ring.
+                     {{"node* novo = new node;", "novo->key = 5;", "novo->info = \"cinco\";",
+                       "lista.head->next = novo;", "novo->next = lista.head->next;"},
+                      "anel 5 10 20 30",
+                      "o anel está quebrado: "},
+                 });
+}
+
+TEST(ShippedExercises, CabecaVazia) {
+    checkShipped("cabeca-vazia.txt",
+                 {
+                     {{"lista.head->next = nullptr;", "delete p;"}, nullptr, ""},
+                     {{"delete p;", "lista.head->next = nullptr;"}, nullptr, ""},
+                     // The removal from the middle, on the only element: its
+                     // neighbours are itself, and the header still points at it.
+                     {{"p->prev->next = p->next;", "p->next->prev = p->prev;", "delete p;"},
+                      "anel vazio",
+                      "o anel está quebrado: o next da cabeça é e1 (apagado na linha 3"},
+                     // The header itself is the list's: refused, and the delete leaves it dangling.
+                     {{"lista.head = nullptr;", "delete p;"}, "anel vazio", "o anel está quebrado: "},
+                     // Emptied but not freed.
+                     {{"lista.head->next = nullptr;"}, "liberado e1", "e1 não foi liberado"},
+                 });
+}
+
+}  // namespace
