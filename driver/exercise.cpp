@@ -791,6 +791,14 @@ std::string verdictText(Verdict const& verdict) {
     return text + "\n";
 }
 
+std::vector<std::string> goalsInWords(Exercise const& exercise) {
+    std::vector<std::string> words;
+    for (Goal const& goal : exercise.goals) {
+        words.push_back(describe(goal));
+    }
+    return words;
+}
+
 std::string introduction(Exercise const& exercise) {
     std::string text = "Exercício: " + exercise.title + "\n";
     if (!exercise.statement.empty()) {

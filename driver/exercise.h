@@ -113,6 +113,8 @@ std::size_t linesCounted(std::vector<std::string> const& lines);
 // The title, the statement, the goals and how to go on, as the terminal and
 // enunciado show them.
 std::string introduction(Exercise const& exercise);
+// Each goal in words, as the statement lists them.
+std::vector<std::string> goalsInWords(Exercise const& exercise);
 
 // The code a student hands in, and reading one back. `name` may be empty.
 std::string codeOf(Exercise const& exercise, std::vector<std::string> const& lines,
@@ -145,6 +147,7 @@ public:
     explorer::Session const& session() const { return session_; }
     // The prepared ring's text drawing, before the student's first line.
     std::string drawing() { return session_.drawing(); }
+    explorer::Picture picture() const { return session_.pictureNow(); }
     // The next hint, or the word that there is none left.
     std::string nextHint();
     Verdict check() const { return exercise::check(exercise_, lines_); }

@@ -1823,7 +1823,7 @@ Session::Fate Session::fate(std::string const& name) const {
         name.size() > 12) {
         return Fate::unknown;
     }
-    std::size_t const number = std::stoull(name.substr(1));
+    std::size_t const number = static_cast<std::size_t>(std::stoull(name.substr(1)));
     if (number == 0 || number > made_) {
         return Fate::unknown;
     }

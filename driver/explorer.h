@@ -186,6 +186,8 @@ public:
     // "e1.next" ("cabeça.next" for the header node's), each with its target's
     // name.
     std::vector<std::pair<std::string, std::string>> danglingLinks() const;
+    // The picture of the ring as it stands, nothing marked.
+    Picture pictureNow() const { return scene(listaduplaenc::SvgOptions{}); }
     // The text drawing of the ring as it stands (what a command's drawing
     // shows after it), for a front end that shows a prepared ring.
     std::string drawing();

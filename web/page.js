@@ -15,6 +15,10 @@
 // window.explorador, for tests and instructors' scripts:
 //   pronto             a promise, resolved once the engine is ready and the
 //                      session of the address replayed;
+//   conferir()         checks the exercise's goals on the lines in effect:
+//                      {certo, metas: [{meta, certo, porque}]}, or null
+//                      without an exercise; it changes nothing
+//   entregar(nome)     the code that hands the lines in effect in
 //   executar(linha[, numero])
 //                      runs the line as if typed (numero > 0: as that line
 //                      of a script, whose messages name it) and returns
@@ -46,6 +50,20 @@
     stepCode: document.getElementById('passo'),
     codeStatus: document.getElementById('estado-codigo'),
     codeLines: document.getElementById('linhas-codigo'),
+    exercise: document.getElementById('exercicio'),
+    exerciseTitle: document.getElementById('exercicio-titulo'),
+    exerciseStatement: document.getElementById('exercicio-enunciado'),
+    exerciseAllowed: document.getElementById('exercicio-permitido'),
+    goals: document.getElementById('metas'),
+    check: document.getElementById('conferir'),
+    hint: document.getElementById('dica'),
+    name: document.getElementById('nome'),
+    handIn: document.getElementById('entregar'),
+    exerciseStatus: document.getElementById('estado-exercicio'),
+    hints: document.getElementById('dicas'),
+    handedIn: document.getElementById('entrega'),
+    handedCode: document.getElementById('codigo-entrega'),
+    copyCode: document.getElementById('copiar-codigo'),
   };
 
   // The block of the code panel being run: its statements (the lines that
@@ -54,6 +72,9 @@
   const block = { statements: null, next: 0 };
 
   const kFragment = '#sessao=';
+  // An exercise's link: #exercicio=FILE, and its session after &sessao=.
+  const kExercise = '#exercicio=';
+  const kExerciseSession = '&sessao=';
   // The longest address kept, in characters: browsers keep up to about 2 MB.
   const kLongestFragment = 1000000;
 
@@ -73,6 +94,10 @@
     finished: false,   // sair was run
     errorText: [],     // what the engine wrote to standard error itself
     writtenFragment: '',
+    // The exercise the address opened: {value, text, info}, info as the
+    // engine's exercise() gives it; null for a free session.
+    exercise: null,
+    hintsShown: 0,
   };
 
   // ---- The engine ---------------------------------------------------------
@@ -85,7 +110,7 @@
       onAbort: function () { state.stopped = true; },
     }).then(function (engine) {
       state.engine = engine;
-      state.session = new engine.Session(false);
+      state.session = newSession();
       state.help = new engine.Session(false);
       state.firstSvg = state.session.firstSvg();
     });
@@ -171,7 +196,7 @@
   // A new session of the first `count` lines; the later ones are dropped.
   function rebuild(count) {
     state.session.delete();
-    state.session = new state.engine.Session(false);
+    state.session = newSession();
     state.lines = state.lines.slice(0, count);
     state.steps = state.steps.slice(0, count);
     for (const line of state.lines) {
@@ -235,7 +260,8 @@
     }
     const step = at >= 0 ? state.steps[at] : null;
     page.drawing.innerHTML = step === null ? state.firstSvg : step.svg;
-    page.caption.textContent = step === null ? 'A lista antes de qualquer comando.'
+    page.caption.textContent = step === null
+      ? (state.exercise !== null ? 'O anel que o exercício preparou.' : 'A lista antes de qualquer comando.')
       : 'Depois de: ' + step.line + (step.ok ? '' : ' (recusado: a lista ficou como estava)');
     page.writes.textContent = '';
     if (step !== null) {
@@ -304,7 +330,10 @@
       // Longer than a browser keeps in an address: the address keeps none.
       page.status.textContent += ' A sessão ficou longa demais para caber no endereço.';
     } else if (state.shown > 0) {
-      fragment = kFragment + encodeURIComponent(state.lines.slice(0, state.shown).join('\n'));
+      fragment = (state.exercise !== null ? kExercise + state.exercise.value + kExerciseSession : kFragment) +
+        encodeURIComponent(state.lines.slice(0, state.shown).join('\n'));
+    } else if (state.exercise !== null) {
+      fragment = kExercise + state.exercise.value;
     }
     state.writtenFragment = fragment;
     if (location.hash !== fragment) {
@@ -314,12 +343,19 @@
 
   // The lines the address holds, or none.
   function fragmentLines() {
-    if (location.hash.indexOf(kFragment) !== 0) {
+    let lines = null;
+    if (location.hash.indexOf(kExercise) === 0) {
+      const at = location.hash.indexOf(kExerciseSession);
+      lines = at === -1 ? '' : location.hash.slice(at + kExerciseSession.length);
+    } else if (location.hash.indexOf(kFragment) === 0) {
+      lines = location.hash.slice(kFragment.length);
+    }
+    if (lines === null) {
       return [];
     }
     let text;
     try {
-      text = decodeURIComponent(location.hash.slice(kFragment.length));
+      text = decodeURIComponent(lines);
     } catch (error) {
       return [];
     }
@@ -328,6 +364,7 @@
 
   // Replays the address's lines in a new session.
   function openFragment() {
+    openExercise();
     const lines = fragmentLines();
     state.lines = [];
     state.steps = [];
@@ -336,7 +373,8 @@
     state.marked = 0;
     if (state.session !== null) {
       state.session.delete();
-      state.session = new state.engine.Session(false);
+      state.session = newSession();
+      state.firstSvg = state.session.firstSvg();
     }
     for (const line of lines) {
       if (run(line, 0) === null) {
@@ -347,6 +385,148 @@
     state.historyAt = state.history.length;
     show();
   }
+
+  // ---- The exercise ------------------------------------------------------------
+
+  // A session of the engine, with the exercise prepared when there is one.
+  function newSession() {
+    const session = new state.engine.Session(false);
+    if (state.exercise !== null && state.exercise.info.ok) {
+      session.exercise(state.exercise.text);
+    }
+    return session;
+  }
+
+  // The exercise the address names, shown above the command box; a link to
+  // another exercise (or none) replaces it.
+  function openExercise() {
+    const hash = location.hash;
+    let value = null;
+    if (hash.indexOf(kExercise) === 0) {
+      const at = hash.indexOf(kExerciseSession);
+      value = hash.slice(kExercise.length, at === -1 ? undefined : at);
+    }
+    if ((state.exercise === null ? null : state.exercise.value) === value) {
+      return;
+    }
+    state.exercise = null;
+    state.hintsShown = 0;
+    page.hints.textContent = '';
+    page.goals.textContent = '';
+    page.handedIn.hidden = true;
+    page.exerciseStatus.textContent = '';
+    page.exercise.hidden = value === null;
+    if (value === null) {
+      return;
+    }
+    const text = state.engine.exerciseText(value);
+    const probe = new state.engine.Session(false);
+    const info = text === '' ? { ok: false, erro: 'o link não traz um exercício inteiro' } : probe.exercise(text);
+    probe.delete();
+    state.exercise = { value: value, text: text, info: info };
+    if (!info.ok) {
+      page.exerciseTitle.textContent = 'Este exercício não pôde ser lido';
+      page.exerciseStatement.textContent = info.erro;
+      page.exerciseAllowed.textContent = '';
+      page.check.disabled = page.hint.disabled = page.handIn.disabled = true;
+      return;
+    }
+    page.exerciseTitle.textContent = info.titulo;
+    page.exerciseStatement.textContent = info.enunciado;
+    page.exerciseAllowed.textContent = info.permitido === null ? ''
+      : 'Permitido: ' + (info.permitido.length === 0 ? 'só os comandos do exercício' : info.permitido.join(', ')) + '.';
+    info.metas.forEach(function (goal) {
+      const item = document.createElement('li');
+      item.textContent = goal;
+      page.goals.appendChild(item);
+    });
+    page.check.disabled = page.handIn.disabled = false;
+    page.hint.disabled = info.dicas === 0;
+  }
+
+  // The student's lines in effect: those taken, as the code carries them.
+  function studentLines() {
+    return state.steps.slice(0, state.shown)
+      .filter(function (s) { return s.ok && s.command; })
+      .map(function (s) { return s.line; });
+  }
+
+  function checkGoals() {
+    if (state.exercise === null || !state.exercise.info.ok) {
+      return null;
+    }
+    const verdict = state.session.conferir(studentLines());
+    const items = page.goals.children;
+    verdict.metas.forEach(function (goal, index) {
+      let item = items[index];
+      if (item === undefined) {
+        // A line the exercise does not allow, from an edited session link.
+        item = document.createElement('li');
+        page.goals.appendChild(item);
+      }
+      item.className = goal.certo ? 'cumprida' : 'falta';
+      const words = index < state.exercise.info.metas.length ? state.exercise.info.metas[index] : goal.meta;
+      item.textContent = words;
+      if (!goal.certo) {
+        const why = document.createElement('span');
+        why.className = 'porque';
+        why.textContent = goal.porque;
+        item.appendChild(why);
+      }
+    });
+    while (items.length > verdict.metas.length) {
+      page.goals.removeChild(page.goals.lastChild);
+    }
+    const met = verdict.metas.filter(function (g) { return g.certo; }).length;
+    page.exerciseStatus.textContent = verdict.certo
+      ? 'Exercício resolvido: todas as metas cumpridas.'
+      : met + ' de ' + verdict.metas.length + ' metas cumpridas.';
+    return verdict;
+  }
+
+  function handIn(name) {
+    if (state.exercise === null || !state.exercise.info.ok) {
+      return null;
+    }
+    const code = state.session.entregar(studentLines(), String(name === undefined ? '' : name));
+    page.handedCode.value = code;
+    page.handedIn.hidden = false;
+    return code;
+  }
+
+  page.check.addEventListener('click', function () { checkGoals(); });
+
+  page.hint.addEventListener('click', function () {
+    const info = state.exercise.info;
+    if (state.hintsShown === info.dicas) {
+      page.exerciseStatus.textContent = 'Não há mais dicas.';
+      return;
+    }
+    const item = document.createElement('li');
+    item.textContent = state.session.dica(state.hintsShown++);
+    page.hints.appendChild(item);
+    page.exerciseStatus.textContent = 'Dica ' + state.hintsShown + ' de ' + info.dicas + '.';
+    page.hint.disabled = state.hintsShown === info.dicas;
+  });
+
+  page.handIn.addEventListener('click', function () {
+    handIn(page.name.value.trim());
+    page.handedCode.focus();
+    page.handedCode.select();
+  });
+
+  page.copyCode.addEventListener('click', function () {
+    page.handedCode.select();
+    const done = function () { page.exerciseStatus.textContent = 'Código copiado: cole-o no sistema da disciplina.'; };
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(page.handedCode.value).then(done, function () {
+        page.exerciseStatus.textContent = 'Selecione o código e copie-o (Ctrl+C).';
+      });
+    } else {
+      document.execCommand('copy');
+      done();
+    }
+  });
 
   // ---- The code panel --------------------------------------------------------
 
@@ -587,5 +767,7 @@
       }
       return { ok: step.ok, saida: step.out, erros: step.err };
     },
+    conferir: function () { return checkGoals(); },
+    entregar: function (nome) { return handIn(nome); },
   };
 })();

@@ -86,6 +86,17 @@ run "$explorer" --link curto.txt https://exemplo.org/explorador.html
 check "--link" 0 "https://exemplo.org/explorador.html#exercicio=dMOtdHVsbzogU8OzIHVtCm1ldGE6IGFuZWwgdmF6aW8K
 " ""
 
+# The LEIAME opens each shipped exercise by its link, as --link writes it.
+for file in "$exercises"/*.txt; do
+  link=$("$explorer" --link "$file" explorador.html)
+  if grep -qF "]($link)" "$exercises/../LEIAME.md"; then
+    echo "ok   the LEIAME's link to ${file##*/}"
+  else
+    echo "FAIL the LEIAME has no link to ${file##*/} as --link writes it"
+    failures=$((failures + 1))
+  fi
+done
+
 # 120 codes, as a class hands them in: timed, not asserted.
 for i in $(seq 1 60); do echo "aluno$i;$ana"; echo "aluna$i;$bia"; done >turma-120.txt
 start=$(date +%s%N)
