@@ -76,9 +76,16 @@ std::string svgOf(Picture const& picture);
 
 // One link written by an operation, with the ring just after that write.
 struct Write {
-    std::string step;  // "passo 3: novo.prev: novo -> [2]"
+    std::string step;  // "passo 3: novo.prev: novo -> e3"
     std::string code;  // its line of C++: "head->next->prev = novo;  // listaduplaenc.cpp:123"
     Picture picture;   // the written link marked as changed; the new node drawn apart
+};
+
+// One walk an operation made over the ring, with passos: whose walk it is and
+// the elements it compared, in order, and from which end.
+struct Walk {
+    std::string text;             // "compara (Busca, pelas duas pontas): e1 pela frente, ..."
+    std::size_t afterWrites = 0;  // how many of the step's writes came before it
 };
 
 // What one line did.
@@ -98,6 +105,9 @@ struct Step {
     Picture picture;
     // With Options::steps and Options::frames: each write, in order.
     std::vector<Write> writes;
+    // With Options::steps: each walk, in order among the writes. With
+    // Options::draw, Step::out shows them too, as compara lines.
+    std::vector<Walk> walks;
 };
 
 // A node a statement deleted: the engine keeps it, never read again, while a
@@ -127,6 +137,13 @@ struct NodeLinks {
 
 // The longest line run, in bytes; a longer one is refused.
 constexpr std::size_t kLongestLine = 4096;
+
+// Whether the explorer was built on the traced library, which reports each
+// link an operation writes: without it (the explorer built by one g++
+// command) the drawings still mark what a command changed, but `passos` is
+// refused with kStepsNeedTheTrace.
+extern bool const kShowsSteps;
+extern char const kStepsNeedTheTrace[];
 
 // The line a terminal session starts with: how to get help and how to leave.
 extern char const kStartHint[];
@@ -158,7 +175,7 @@ public:
     static std::string commandNamed(std::string const& word);
     // The verdict on the ring in words, deleted nodes told apart; empty when
     // the ring is sound.
-    std::string ringProblem() const { return fault(); }
+    std::string ringProblem() const { return problem(); }
     // A link the last line wrote: "e1" (or "cabeça"), next or prev, and where
     // it points now ("e3", "cabeça", "nulo").
     struct LinkWritten {
@@ -253,9 +270,8 @@ private:
     // The links as the walks read them, and the verdict on the ring with the
     // deleted nodes told apart; its words, empty when sound.
     NodeLinks links() const { return NodeLinks{&tombstones_}; }
-    listaduplaenc::RingVerdict verdict() const;
-    std::string fault() const;
-    std::string fault(listaduplaenc::RingVerdict const& found) const;
+    listaduplaenc::RingVerdict judged() const;
+    std::string problem(listaduplaenc::RingVerdict const& found) const;
     bool freed(node const* e) const { return !tombstones_.empty() && tombstones_.count(e) != 0; }
     Tombstone const& deletionOf(node const* e) const { return deletions_[tombstones_.at(e)]; }
     // Why the element numbered `number` is no longer held, when known.
@@ -272,6 +288,11 @@ private:
     // deleted nodes too (what a walk of the raw links could still read);
     // returns the pass's number.
     std::size_t markReachable(bool taken, bool throughFreed = false);
+    // Draws each link to a deleted node to it, apart, and none of its own.
+    void drawFreed(Picture& drawn, listaduplaenc::SvgOptions const& shown) const;
+    // Whether every node the session holds is on the ring the walk along
+    // next meets: then nothing lies apart. One walk, no table.
+    bool allOnRing() const;
     // The variables that point at `e`, "p, novo", or empty.
     std::string variablesAt(node const* e) const;
     bool execute(Entry const& entry, std::vector<std::string> const& words,
@@ -288,12 +309,16 @@ private:
     // Whether the command changed a link.
     bool changed(node const* from, bool isNext) const;
     void draw();
-    // The ring now, with what `shown` marks and draws apart.
-    Picture scene(listaduplaenc::SvgOptions const& shown) const;
+    // The ring now, with what `shown` marks and draws apart; `novo`, when
+    // given, is the element inserir is making, not yet named.
+    Picture scene(listaduplaenc::SvgOptions const& shown, node const* novo = nullptr) const;
     // The ring after the command: with `taken`, the links it changed marked
     // and what it took out drawn apart.
     Picture picture(bool taken) const;
     bool fail(std::string const& message);
+    // The inspection's verdict on the ring in the explorer's words, each
+    // element with its name; empty when the ring is sound.
+    std::string problem() const;
     // The name of an element the explorer holds ("e3"), or empty.
     std::string nameOf(node const* e) const;
 
@@ -322,6 +347,7 @@ private:
     std::vector<node const*> detached_;
     std::vector<node const*> relinked_;
     std::vector<Write> writes_;
+    std::vector<Walk> walks_;
     // The student's own pointer variables, in the order they were declared.
     std::vector<std::pair<std::string, node*>> variables_;
     // The nodes deleted and still reached; why a name is no longer held.

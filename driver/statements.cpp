@@ -403,9 +403,16 @@ public:
         // not kept can leave a node unreached.
         Expr const* const bare =
             statement.kind == Statement::show ? statement.value.get() : nullptr;
-        bool const mayLose =
-            statement.kind == Statement::assign || statement.kind == Statement::erase ||
-            (bare != nullptr && (bare->kind == Expr::call || bare->kind == Expr::fresh));
+        bool mayLose = statement.kind == Statement::assign || statement.kind == Statement::erase ||
+                       (bare != nullptr && (bare->kind == Expr::call || bare->kind == Expr::fresh));
+        // A variable pointed elsewhere loses nothing while every node is on
+        // the ring.
+        bool const toVariable =
+            statement.kind == Statement::assign && statement.target->kind == Expr::name &&
+            statement.value->kind != Expr::call && statement.value->kind != Expr::fresh;
+        if (mayLose && toVariable && s_.allOnRing()) {
+            mayLose = false;
+        }
         if (mayLose) {
             before_ = s_.markReachable(false);
         }

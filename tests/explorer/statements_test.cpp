@@ -244,7 +244,7 @@ TEST(StatementTest, ARefusedStatementSaysWhyWithItsColumnAndChangesNothing) {
         // The list's operations refuse a broken ring.
         {{"node* p = e2;", "delete p;"},
          "lista.tamanho()",
-         "lista.tamanho() recusado, o anel está quebrado: elemento 0 (chave 10): o next é e2 "
+         "lista.tamanho() recusado, o anel está quebrado: elemento 0 (e1, chave 10): o next é e2 "
          "(apagado na linha 5: delete p): aponta para memória liberada"},
     };
     for (Case const& c : cases) {
@@ -270,7 +270,7 @@ TEST(StatementTest, ALinkToADeletedNodeIsNamedAsFreedMemoryAndTheNodeKeptWhileRe
     Ring3 ring;
     ring.runAll({"node* p = e2;", "p->prev->next = p->next;", "delete p;"});
     EXPECT_EQ(ring.verdict(),
-              "elemento 1 (chave 30): o prev é e2 (apagado na linha 6: delete p): aponta para "
+              "elemento 1 (e3, chave 30): o prev é e2 (apagado na linha 6: delete p): aponta para "
               "memória liberada\n");
     EXPECT_EQ(ring.session.elementsHeld(), 3U);  // e2 is reached by e3's prev and by p
     // The missing link written, the variable let go: nothing reaches e2, and
@@ -334,7 +334,7 @@ TEST(StatementTest, TheDrawingShowsTheVariablesTheDeletedNodeAndTheVerdict) {
     options.pictures = true;
     Ring3 ring(options);
     explorer::Step const step = ring.runAll({"node* p = e2;", "delete p;"});
-    EXPECT_NE(step.out.find("  anel quebrado: elemento 0 (chave 10): o next é e2 (apagado na "
+    EXPECT_NE(step.out.find("  anel quebrado: elemento 0 (e1, chave 10): o next é e2 (apagado na "
                             "linha 5: delete p): aponta para memória liberada\n"),
               std::string::npos)
         << step.out;
@@ -345,8 +345,9 @@ TEST(StatementTest, TheDrawingShowsTheVariablesTheDeletedNodeAndTheVerdict) {
     // e3, past it along next, apart too.
     explorer::Picture const& picture = step.picture;
     ASSERT_EQ(picture.apart.size(), 2U);
-    EXPECT_EQ(picture.apart[0].text, "e2 ← p\napagado na linha 5\nmemória liberada");
-    EXPECT_EQ(picture.apart[1].text.substr(0, 3), "e3\n");
+    EXPECT_EQ(picture.apart[0].name, "e2 ← p");
+    EXPECT_EQ(picture.apart[0].text, "apagado na linha 5\nmemória liberada");
+    EXPECT_EQ(picture.apart[1].name, "e3");
     int toFreed = 0;
     for (auto const& arrow : picture.arrows) {
         EXPECT_NE(arrow.de, "a0");  // freed memory: its links are not drawn
