@@ -148,6 +148,7 @@ public:
     // The prepared ring's text drawing, before the student's first line.
     std::string drawing() { return session_.drawing(); }
     explorer::Picture picture() const { return session_.pictureNow(); }
+    void setPictures(bool on) { session_.setPictures(on); }
     // The next hint, or the word that there is none left.
     std::string nextHint();
     Verdict check() const { return exercise::check(exercise_, lines_); }
