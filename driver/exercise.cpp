@@ -359,8 +359,7 @@ std::string likeWhy(Goal const& goal, Exercise const& exercise,
                               (theirs.size() == 1 ? " link" : " links");
     if (mine.size() < theirs.size()) {
         if (mine.empty()) {
-            return "você não escreveu nenhum link; " + count + ", primeiro " +
-                   linkName(theirs[0]);
+            return "você não escreveu nenhum link; " + count + ", primeiro " + linkName(theirs[0]);
         }
         return "faltou escrever " + linkName(theirs[common]) + " (" + count + ", você escreveu " +
                std::to_string(mine.size()) + ")";
@@ -375,9 +374,9 @@ std::string likeWhy(Goal const& goal, Exercise const& exercise,
 std::string describe(Goal const& goal) {
     switch (goal.kind) {
         case Goal::Kind::ring:
-            return goal.keys.empty() ? "a lista vazia"
-                                     : "o anel correto com " + keysText(goal.keys) +
-                                           ", nesta ordem";
+            return goal.keys.empty()
+                       ? "a lista vazia"
+                       : "o anel correto com " + keysText(goal.keys) + ", nesta ordem";
         case Goal::Kind::answer:
             return goal.command + " responde " + goal.answer;
         case Goal::Kind::freed:
@@ -554,8 +553,9 @@ bool load(std::string const& raw, Exercise& exercise, std::string& error) {
         }
         if (first > 0) {
             if (entries.empty()) {
-                error = where + "a linha começa com espaço, mas não há palavra-chave antes dela "
-                                "para continuar";
+                error = where +
+                        "a linha começa com espaço, mas não há palavra-chave antes dela "
+                        "para continuar";
                 return false;
             }
             Entry& last = entries.back();
@@ -568,21 +568,20 @@ bool load(std::string const& raw, Exercise& exercise, std::string& error) {
             continue;
         }
         std::size_t const colon = line.find(':');
-        std::string const keyword = colon == std::string::npos ? "" : lowered(line.substr(0, colon));
-        std::string const known = keyword == "título" || keyword == "titulo"
-                                      ? "título"
+        std::string const keyword =
+            colon == std::string::npos ? "" : lowered(line.substr(0, colon));
+        std::string const known = keyword == "título" || keyword == "titulo" ? "título"
                                   : keyword == "enunciado" || keyword == "preparo" ||
                                           keyword == "permitido" || keyword == "meta" ||
                                           keyword == "dica"
                                       ? keyword
                                       : "";
         if (known.empty()) {
-            error = where +
-                    (colon == std::string::npos
-                         ? "esperava uma palavra-chave seguida de dois-pontos (título:, "
-                           "enunciado:, preparo:, permitido:, meta: ou dica:)"
-                         : "palavra-chave desconhecida: '" + line.substr(0, colon) +
-                               "' (título, enunciado, preparo, permitido, meta ou dica)");
+            error = where + (colon == std::string::npos
+                                 ? "esperava uma palavra-chave seguida de dois-pontos (título:, "
+                                   "enunciado:, preparo:, permitido:, meta: ou dica:)"
+                                 : "palavra-chave desconhecida: '" + line.substr(0, colon) +
+                                       "' (título, enunciado, preparo, permitido, meta ou dica)");
             return false;
         }
         Entry entry;
@@ -701,9 +700,9 @@ bool load(std::string const& raw, Exercise& exercise, std::string& error) {
             prepare(copy, exercise);
             explorer::Step const step = copy.run(goal.command);
             if (!step.ok) {
-                error = "linha " + std::to_string(goal.line) +
-                        ": como: a operação é recusada depois do preparo: " +
-                        withoutPrefix(step.err);
+                error =
+                    "linha " + std::to_string(goal.line) +
+                    ": como: a operação é recusada depois do preparo: " + withoutPrefix(step.err);
                 return false;
             }
             if (copy.linksWritten().empty()) {
@@ -782,12 +781,12 @@ std::string verdictText(Verdict const& verdict) {
                 (goal.met ? "" : " (" + goal.why + ")") + "\n";
     }
     std::size_t const all = verdict.goals.size();
-    text += verdict.met ? "exercício resolvido: " + std::string(all == 1 ? "a meta cumprida"
-                                                                          : "as " +
-                                                                                std::to_string(all) +
-                                                                                " metas cumpridas")
-                        : std::to_string(met) + " de " + std::to_string(all) +
-                              (all == 1 ? " meta cumprida" : " metas cumpridas");
+    text += verdict.met
+                ? "exercício resolvido: " +
+                      std::string(all == 1 ? "a meta cumprida"
+                                           : "as " + std::to_string(all) + " metas cumpridas")
+                : std::to_string(met) + " de " + std::to_string(all) +
+                      (all == 1 ? " meta cumprida" : " metas cumpridas");
     return text + "\n";
 }
 
@@ -815,10 +814,11 @@ std::string introduction(Exercise const& exercise) {
                 "\n";
     }
     std::size_t const hints = exercise.hints.size();
-    text += "Comandos do exercício: enunciado, conferir, " +
-            (hints == 0 ? std::string()
-                        : "dica (" + std::to_string(hints) + (hints == 1 ? " dica), " : " dicas), ")) +
-            "entregar [NOME].\n";
+    text +=
+        "Comandos do exercício: enunciado, conferir, " +
+        (hints == 0 ? std::string()
+                    : "dica (" + std::to_string(hints) + (hints == 1 ? " dica), " : " dicas), ")) +
+        "entregar [NOME].\n";
     return text;
 }
 

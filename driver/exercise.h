@@ -90,7 +90,7 @@ void prepare(explorer::Session& session, Exercise const& exercise);
 struct GoalResult {
     std::string goal;  // the goal's text: "anel 10 30"
     bool met = false;
-    std::string why;   // when not met: "o anel está certo, mas a ordem é 10 30 40"
+    std::string why;  // when not met: "o anel está certo, mas a ordem é 10 30 40"
 };
 
 struct Verdict {

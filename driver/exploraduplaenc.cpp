@@ -615,8 +615,10 @@ int checkCodes(char const* path, char const* codes) {
     while (std::getline(lines, line)) {
         ++number;
         std::size_t const split = line.rfind(';');
-        std::string given = split == std::string::npos ? std::string() : unquoted(line.substr(0, split));
-        std::string const code = unquoted(split == std::string::npos ? line : line.substr(split + 1));
+        std::string given =
+            split == std::string::npos ? std::string() : unquoted(line.substr(0, split));
+        std::string const code =
+            unquoted(split == std::string::npos ? line : line.substr(split + 1));
         if (code.empty()) {
             continue;
         }
@@ -629,7 +631,7 @@ int checkCodes(char const* path, char const* codes) {
         exercise::Handed handed;
         std::string error;
         bool const ok = exercise::readCode(code, handed, error);
-        std::string name = !given.empty() ? given
+        std::string name = !given.empty()               ? given
                            : ok && !handed.name.empty() ? handed.name
                                                         : "linha " + std::to_string(number);
         if (!ok) {
@@ -638,7 +640,9 @@ int checkCodes(char const* path, char const* codes) {
             continue;
         }
         if (handed.identity != loaded.identity) {
-            std::cout << name << ";outro exercício;o código é de outro exercício, ou de outra versão deste arquivo\n";
+            std::cout << name
+                      << ";outro exercício;o código é de outro exercício, ou de outra versão deste "
+                         "arquivo\n";
             ++unread;
             continue;
         }
@@ -661,8 +665,9 @@ int checkCodes(char const* path, char const* codes) {
         std::cout << '\n';
     }
     std::cout << std::flush;
-    std::cerr << "exploraduplaenc: " << read + unread << (read + unread == 1 ? " código: " : " códigos: ")
-              << right << (right == 1 ? " certo, " : " certos, ") << wrong
+    std::cerr << "exploraduplaenc: " << read + unread
+              << (read + unread == 1 ? " código: " : " códigos: ") << right
+              << (right == 1 ? " certo, " : " certos, ") << wrong
               << (wrong == 1 ? " errado" : " errados");
     if (unread > 0) {
         std::cerr << ", " << unread << " não " << (unread == 1 ? "lido" : "lidos");
@@ -801,9 +806,9 @@ int main(int argc, char** argv) {
             if (link) {
                 return printLink(argv[i + 1], left == 2 ? argv[i + 2] : "explorador.html");
             }
-            return checkCodes(argv[i + 1],
-                              left == 2 && std::strcmp(argv[i + 2], "-") != 0 ? argv[i + 2]
-                                                                               : nullptr);
+            return checkCodes(argv[i + 1], left == 2 && std::strcmp(argv[i + 2], "-") != 0
+                                               ? argv[i + 2]
+                                               : nullptr);
         } else if (std::strcmp(argv[i], "--exercicio") == 0) {
             if (i + 1 == argc) {
                 std::cerr << "exploraduplaenc: --exercicio precisa de um arquivo\n";

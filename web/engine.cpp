@@ -109,8 +109,8 @@ public:
             if (attempt_) {
                 attempt_->setPictures(drawn);
                 step = attempt_->run(bytesOf(line), lineNumber);
-                if (drawn && step.command && !step.picture.header &&
-                    step.picture.slots.empty() && step.picture.note.empty()) {
+                if (drawn && step.command && !step.picture.header && step.picture.slots.empty() &&
+                    step.picture.note.empty()) {
                     step.picture = attempt_->picture();  // a line the exercise answered or refused
                 }
             } else {
@@ -151,8 +151,7 @@ public:
         result.set("titulo", textOf(exercise_->title));
         result.set("enunciado", textOf(exercise_->statement));
         result.set("metas", texts(exercise::goalsInWords(*exercise_)));
-        result.set("permitido",
-                   exercise_->restricted ? texts(exercise_->allowed) : val::null());
+        result.set("permitido", exercise_->restricted ? texts(exercise_->allowed) : val::null());
         result.set("dicas", static_cast<int>(exercise_->hints.size()));
         result.set("svg", textOf(explorer::svgOf(attempt_->picture())));
         return result;

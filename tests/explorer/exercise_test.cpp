@@ -92,21 +92,25 @@ TEST(ExerciseFile, RefusesABadFileWithItsLineAndWhatIsWrong) {
         {"título: t\nmeta anel 10\n", "linha 2: esperava uma palavra-chave seguida de dois-pontos"},
         {"título: t\nobjetivo: x\n", "linha 2: palavra-chave desconhecida: 'objetivo'"},
         {"  inserir 10 dez\ntítulo: t\n", "linha 1: a linha começa com espaço, mas não há"},
-        {"título: t\ntítulo: u\nmeta: anel vazio\n", "linha 2: segundo título: (o primeiro está na linha 1)"},
+        {"título: t\ntítulo: u\nmeta: anel vazio\n",
+         "linha 2: segundo título: (o primeiro está na linha 1)"},
         {"título:\nmeta: anel vazio\n", "linha 1: título vazio"},
         {"título: t\nmeta: anel\n", "linha 2: anel: faltam as chaves"},
         {"título: t\nmeta: anel 10 dez\n", "linha 2: anel: chave inválida: 'dez'"},
         {"título: t\nmeta: anel 99999999999\n", "linha 2: anel: chave inválida"},
-        {"título: t\nmeta: resposta tamanho 3\n", "linha 2: resposta: use resposta COMANDO = TEXTO"},
+        {"título: t\nmeta: resposta tamanho 3\n",
+         "linha 2: resposta: use resposta COMANDO = TEXTO"},
         {"título: t\nmeta: resposta foo = 3\n", "linha 2: resposta: comando desconhecido: 'foo'"},
         {"título: t\nmeta: liberado p\n", "linha 2: liberado: nome inválido: 'p'"},
         {"título: t\nmeta: liberado\n", "linha 2: liberado: faltam os nomes"},
         {"título: t\nmeta: no máximo três linhas\n", "linha 2: use no máximo N linhas"},
         {"título: t\nmeta: sem vazamentos\n", "linha 2: meta desconhecida: 'sem vazamentos'"},
-        {"título: t\nmeta: como tamanho\n", "linha 2: como: use uma operação da lista que escreve links"},
+        {"título: t\nmeta: como tamanho\n",
+         "linha 2: como: use uma operação da lista que escreve links"},
         {"título: t\nmeta: como pop\n", "linha 2: como: a operação é recusada depois do preparo"},
         {"título: t\nmeta: como remover 20\n", "linha 2: como: remover 20 não escreve nenhum link"},
-        {"título: t\npermitido: c++ apagar\nmeta: anel vazio\n", "linha 2: permitido: comando desconhecido: 'apagar'"},
+        {"título: t\npermitido: c++ apagar\nmeta: anel vazio\n",
+         "linha 2: permitido: comando desconhecido: 'apagar'"},
         {"título: t\npreparo:\n  inserir 10 dez\n  remover\nmeta: anel vazio\n",
          "linha 4: o preparo foi recusado: remover: falta a chave"},
         {"título: t\npreparo:\n  inserir 10 dez\n  delete e1;\n  e1->next\nmeta: anel vazio\n",
@@ -142,34 +146,59 @@ TEST(ExerciseGoals, EachGoalMetAndNotMetWithItsReason) {
         {"resposta tamanho = 2", {}, "tamanho responde \"3\", não \"2\""},
         {"resposta exibirlista = 10 30", {"remover 20"}, ""},
         {"resposta p->key = 20", {}, ""},
-        {"resposta pop = 10", {"ligar 0 next 0"}, "pop foi recusado: pop recusado, o anel está quebrado"},
+        {"resposta pop = 10",
+         {"ligar 0 next 0"},
+         "pop foi recusado: pop recusado, o anel está quebrado"},
         {"liberado e2", {"p->prev->next = p->next;", "p->next->prev = p->prev;", "delete p;"}, ""},
         {"liberado e2", {}, "e2 não foi liberado"},
-        {"liberado e2", {"p->prev->next = p->next;", "p->next->prev = p->prev;", "p = nullptr;"},
+        {"liberado e2",
+         {"p->prev->next = p->next;", "p->next->prev = p->prev;", "p = nullptr;"},
          "e2 não foi liberado: nada mais aponta para ele, um vazamento"},
-        {"liberado e1 e9", {"lista.pop();"}, "e1 não foi liberado: nada mais aponta para ele, um vazamento; e9 não existe"},
-        {"sem vazamento", {"p->prev->next = p->next;", "p->next->prev = p->prev;", "delete p;"}, ""},
-        {"sem vazamento", {"p->prev->next = p->next;", "p->next->prev = p->prev;", "p = e1;"},
+        {"liberado e1 e9",
+         {"lista.pop();"},
+         "e1 não foi liberado: nada mais aponta para ele, um vazamento; e9 não existe"},
+        {"sem vazamento",
+         {"p->prev->next = p->next;", "p->next->prev = p->prev;", "delete p;"},
+         ""},
+        {"sem vazamento",
+         {"p->prev->next = p->next;", "p->next->prev = p->prev;", "p = e1;"},
          "vazamento: e2 não foi liberado, e nada aponta para ele"},
-        {"sem vazamento", {"lista.remover(10);", "lista.remover(30);"},
+        {"sem vazamento",
+         {"lista.remover(10);", "lista.remover(30);"},
          "vazamento: e1, e3 não foram liberados"},
         {"sem vazamento", {"node* r = lista.remover(10);"}, ""},
-        {"sem link solto", {"p->prev->next = p->next;", "p->next->prev = p->prev;", "delete p;"}, ""},
-        {"sem link solto", {"p->prev->next = p->next;", "delete p;"},
+        {"sem link solto",
+         {"p->prev->next = p->next;", "p->next->prev = p->prev;", "delete p;"},
+         ""},
+        {"sem link solto",
+         {"p->prev->next = p->next;", "delete p;"},
          "e3.prev aponta para e2, que foi apagado"},
         {"como remover 20", {"e1->next = e3;", "e3->prev = e1;"}, ""},
-        {"como remover 20", {}, "você não escreveu nenhum link; a lista escreve 2 links, primeiro e1.next"},
-        {"como remover 20", {"e3->prev = e1;", "e1->next = e3;"},
+        {"como remover 20",
+         {},
+         "você não escreveu nenhum link; a lista escreve 2 links, primeiro e1.next"},
+        {"como remover 20",
+         {"e3->prev = e1;", "e1->next = e3;"},
          "você escreveu e3.prev primeiro; a lista escreve e1.next primeiro"},
-        {"como remover 20", {"e1->next = e2;"}, "você apontou e1.next para e2; a lista o aponta para e3"},
-        {"como remover 20", {"e1->next = e3;", "e3->next = e1;"},
+        {"como remover 20",
+         {"e1->next = e2;"},
+         "você apontou e1.next para e2; a lista o aponta para e3"},
+        {"como remover 20",
+         {"e1->next = e3;", "e3->next = e1;"},
          "depois de e1.next, você escreveu e3.next; a lista escreve e3.prev"},
-        {"como remover 20", {"e1->next = e3;"}, "faltou escrever e3.prev (a lista escreve 2 links, você escreveu 1)"},
-        {"como remover 20", {"e1->next = e3;", "e3->prev = e1;", "e2->next = nullptr;"},
+        {"como remover 20",
+         {"e1->next = e3;"},
+         "faltou escrever e3.prev (a lista escreve 2 links, você escreveu 1)"},
+        {"como remover 20",
+         {"e1->next = e3;", "e3->prev = e1;", "e2->next = nullptr;"},
          "você escreveu um link a mais: e2.next (a lista escreve 2 links)"},
         {"como remover 20", {"remover 20"}, ""},
-        {"no máximo 2 linhas", {"e1->next = e3;", "verificar", "e3->prev = e1;", "exibirlista"}, ""},
-        {"no máximo 1 linha", {"e1->next = e3;", "e3->prev = e1;"}, "você usou 2 linhas; a meta é no máximo 1"},
+        {"no máximo 2 linhas",
+         {"e1->next = e3;", "verificar", "e3->prev = e1;", "exibirlista"},
+         ""},
+        {"no máximo 1 linha",
+         {"e1->next = e3;", "e3->prev = e1;"},
+         "você usou 2 linhas; a meta é no máximo 1"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.goal);
@@ -231,8 +260,9 @@ TEST(ExerciseAttempt, ThePreparationIsHiddenAndNotTheStudentsLines) {
     EXPECT_EQ(attempt.run("dica").out, "> dica\ndica 2 de 2: segunda\n");
     EXPECT_EQ(attempt.run("dica").out, "> dica\nnão há mais dicas (eram 2)\n");
     EXPECT_FALSE(attempt.run("dica 2").ok);
-    EXPECT_NE(attempt.run("enunciado").out.find("Metas:\n  o anel correto com 10 30, nesta ordem\n"),
-              std::string::npos);
+    EXPECT_NE(
+        attempt.run("enunciado").out.find("Metas:\n  o anel correto com 10 30, nesta ordem\n"),
+        std::string::npos);
     EXPECT_EQ(attempt.lines().size(), 2U);
     // A refused line is not one of the student's lines either.
     EXPECT_FALSE(attempt.run("remover").ok);
@@ -262,7 +292,8 @@ TEST(ExerciseAttempt, PermitidoRefusesOtherCommandsAndChangesNothing) {
     EXPECT_NE(statement.err.find("C++ não é permitido neste exercício (permitido: remover)"),
               std::string::npos);
     // A code carrying a line the exercise does not allow is not met.
-    exercise::Verdict const forged = exercise::check(commandsOnly, {"e1->next = e3;", "e3->prev = e1;"});
+    exercise::Verdict const forged =
+        exercise::check(commandsOnly, {"e1->next = e3;", "e3->prev = e1;"});
     EXPECT_FALSE(forged.met);
     ASSERT_EQ(forged.goals.size(), 3U);
     EXPECT_EQ(forged.goals[1].goal, "permitido");
@@ -274,9 +305,9 @@ TEST(ExerciseCode, RoundTripsNameAndLinesAndRefusesAMangledOne) {
     std::vector<std::string> const lines = {"e1->next = e3;", "e3->prev = e1;",
                                             "p->info = \"ção; \\\"x\\\"\";"};
     std::string const code = exercise::codeOf(e, lines, " Ana; Souza\n");
-    EXPECT_EQ(code.find_first_not_of(
-                  "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_."),
-              std::string::npos);
+    EXPECT_EQ(
+        code.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_."),
+        std::string::npos);
     exercise::Handed handed;
     std::string error;
     ASSERT_TRUE(exercise::readCode("  " + code + "\r", handed, error)) << error;
@@ -293,8 +324,9 @@ TEST(ExerciseCode, RoundTripsNameAndLinesAndRefusesAMangledOne) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(exercise::readCode(bad, handed, error));
     }
-    EXPECT_EQ((exercise::readCode(code.substr(0, 20) + "x" + code.substr(21), handed, error), error),
-              "o código está incompleto ou foi mudado (copie a linha inteira de novo)");
+    EXPECT_EQ(
+        (exercise::readCode(code.substr(0, 20) + "x" + code.substr(21), handed, error), error),
+        "o código está incompleto ou foi mudado (copie a linha inteira de novo)");
     std::string text;
     ASSERT_TRUE(exercise::textOfFragment(exercise::fragmentOf("título: ç\r\n").substr(11), text));
     EXPECT_EQ(text, "título: ç\n");
@@ -360,32 +392,29 @@ TEST(ShippedExercises, RemoverDoMeio) {
 
 TEST(ShippedExercises, InserirNoFim) {
     std::vector<std::string> const solution = {
-        "node* novo = new node;",
-        "novo->key = 40;",
-        "novo->info = \"quarenta\";",
-        "novo->prev = lista.head->next->prev;",
-        "novo->next = lista.head->next;",
-        "lista.head->next->prev->next = novo;",
+        "node* novo = new node;",         "novo->key = 40;",
+        "novo->info = \"quarenta\";",     "novo->prev = lista.head->next->prev;",
+        "novo->next = lista.head->next;", "lista.head->next->prev->next = novo;",
         "lista.head->next->prev = novo;",
     };
     std::vector<std::string> noText = solution;
     noText.erase(noText.begin() + 2);
     std::vector<std::string> lastForgotten = solution;
     lastForgotten.pop_back();
-    checkShipped("inserir-no-fim.txt",
-                 {
-                     {solution, nullptr, ""},
-                     // The ring's links before the new node's own.
-                     {{"node* novo = new node;", "novo->key = 40;", "novo->info = \"quarenta\";",
-                       "e3->next = novo;", "e1->prev = novo;", "novo->prev = e3;",
-                       "novo->next = e1;"},
-                      "como inserir 40 quarenta",
-                      "você escreveu e3.next primeiro; a lista escreve e4.prev primeiro"},
-                     {noText, "resposta exibirinfo = dez vinte trinta quarenta",
-                      "exibirinfo responde \"dez vinte trinta\", não"},
-                     {lastForgotten, "anel 10 20 30 40", "o anel está quebrado: "},
-                     {{"node* novo = new node;"}, "anel 10 20 30 40", "o anel está certo, mas tem 10 20 30"},
-                 });
+    checkShipped(
+        "inserir-no-fim.txt",
+        {
+            {solution, nullptr, ""},
+            // The ring's links before the new node's own.
+            {{"node* novo = new node;", "novo->key = 40;", "novo->info = \"quarenta\";",
+              "e3->next = novo;", "e1->prev = novo;", "novo->prev = e3;", "novo->next = e1;"},
+             "como inserir 40 quarenta",
+             "você escreveu e3.next primeiro; a lista escreve e4.prev primeiro"},
+            {noText, "resposta exibirinfo = dez vinte trinta quarenta",
+             "exibirinfo responde \"dez vinte trinta\", não"},
+            {lastForgotten, "anel 10 20 30 40", "o anel está quebrado: "},
+            {{"node* novo = new node;"}, "anel 10 20 30 40", "o anel está certo, mas tem 10 20 30"},
+        });
 }
 
 TEST(ShippedExercises, ConsertarAnel) {
@@ -393,23 +422,27 @@ TEST(ShippedExercises, ConsertarAnel) {
                  {
                      {{"verificar", "e2->next = e3;"}, nullptr, ""},
                      {{"e3->prev = e2;"}, "anel 10 20 30", "o anel está quebrado: "},
-                     {{"e2->next = e1;", "e2->next = e3;"}, "no máximo 1 linha",
+                     {{"e2->next = e1;", "e2->next = e3;"},
+                      "no máximo 1 linha",
                       "você usou 2 linhas; a meta é no máximo 1"},
                  });
 }
 
 TEST(ShippedExercises, PreverRemover) {
-    checkShipped("prever-remover.txt",
-                 {
-                     {{"e1->next = e3;", "e3->prev = e1;"}, nullptr, ""},
-                     {{"e3->prev = e1;", "e1->next = e3;"}, "como remover 20",
-                      "você escreveu e3.prev primeiro; a lista escreve e1.next primeiro"},
-                     {{"e1->next = e3;", "e3->prev = e1;", "e2->next = nullptr;", "e2->prev = nullptr;"},
-                      "como remover 20",
-                      "você escreveu um link a mais: e2.next"},
-                     {{"e1->next = e3;", "e3->prev = e2;"}, "como remover 20",
-                      "você apontou e3.prev para e2; a lista o aponta para e1"},
-                 });
+    checkShipped(
+        "prever-remover.txt",
+        {
+            {{"e1->next = e3;", "e3->prev = e1;"}, nullptr, ""},
+            {{"e3->prev = e1;", "e1->next = e3;"},
+             "como remover 20",
+             "você escreveu e3.prev primeiro; a lista escreve e1.next primeiro"},
+            {{"e1->next = e3;", "e3->prev = e1;", "e2->next = nullptr;", "e2->prev = nullptr;"},
+             "como remover 20",
+             "você escreveu um link a mais: e2.next"},
+            {{"e1->next = e3;", "e3->prev = e2;"},
+             "como remover 20",
+             "você apontou e3.prev para e2; a lista o aponta para e1"},
+        });
 }
 
 }  // namespace
@@ -444,20 +477,21 @@ TEST(ShippedExercises, InserirNoInicio) {
 }
 
 TEST(ShippedExercises, CabecaVazia) {
-    checkShipped("cabeca-vazia.txt",
-                 {
-                     {{"lista.head->next = nullptr;", "delete p;"}, nullptr, ""},
-                     {{"delete p;", "lista.head->next = nullptr;"}, nullptr, ""},
-                     // The removal from the middle, on the only element: its
-                     // neighbours are itself, and the header still points at it.
-                     {{"p->prev->next = p->next;", "p->next->prev = p->prev;", "delete p;"},
-                      "anel vazio",
-                      "o anel está quebrado: o next da cabeça é e1 (apagado na linha 3"},
-                     // The header itself is the list's: refused, and the delete leaves it dangling.
-                     {{"lista.head = nullptr;", "delete p;"}, "anel vazio", "o anel está quebrado: "},
-                     // Emptied but not freed.
-                     {{"lista.head->next = nullptr;"}, "liberado e1", "e1 não foi liberado"},
-                 });
+    checkShipped(
+        "cabeca-vazia.txt",
+        {
+            {{"lista.head->next = nullptr;", "delete p;"}, nullptr, ""},
+            {{"delete p;", "lista.head->next = nullptr;"}, nullptr, ""},
+            // The removal from the middle, on the only element: its
+            // neighbours are itself, and the header still points at it.
+            {{"p->prev->next = p->next;", "p->next->prev = p->prev;", "delete p;"},
+             "anel vazio",
+             "o anel está quebrado: o next da cabeça é e1 (apagado na linha 3"},
+            // The header itself is the list's: refused, and the delete leaves it dangling.
+            {{"lista.head = nullptr;", "delete p;"}, "anel vazio", "o anel está quebrado: "},
+            // Emptied but not freed.
+            {{"lista.head->next = nullptr;"}, "liberado e1", "e1 não foi liberado"},
+        });
 }
 
 }  // namespace
