@@ -9,9 +9,9 @@
 //
 //   node exercise_test.js PAGE.html EXERCISES_DIR WORK_DIR
 //
-// With LISTADUPLAENC_EXPLORER naming a native exploraduplaenc, the code the
-// page hands in is checked by its --conferir. Skips (77) without Chromium or
-// puppeteer-core.
+// The code the page hands in is checked by a native exploraduplaenc's
+// --conferir: LISTADUPLAENC_EXPLORER, or else the dev preset's build when
+// there is one. Skips (77) without Chromium or puppeteer-core.
 'use strict';
 
 const fs = require('fs');
@@ -170,10 +170,14 @@ async function main() {
           'the code holds the name and the student\'s lines only', payload);
     await page.evaluate(() => window.scrollTo(0, 0));
     await page.screenshot({ path: path.join(workDir, 'exercicio-entregar.png') });
-    if (process.env.LISTADUPLAENC_EXPLORER) {
-      const answer = execFileSync(process.env.LISTADUPLAENC_EXPLORER, ['--conferir', exerciseFile, '-'],
+    const native = process.env.LISTADUPLAENC_EXPLORER ||
+      path.join(__dirname, '..', '..', 'build', 'dev', 'driver', 'exploraduplaenc');
+    if (fs.existsSync(native)) {
+      const answer = execFileSync(native, ['--conferir', exerciseFile, '-'],
                                   { input: code + '\n', encoding: 'utf8' });
       check(answer === 'Ana Souza;certo\n', 'the page\'s code passes --conferir', answer);
+    } else {
+      console.log('note no native exploraduplaenc: the code is not checked by --conferir');
     }
 
     // ---- A link to a bad file ----
