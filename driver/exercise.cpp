@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -27,11 +28,9 @@ std::string trimmed(std::string const& text) {
 }
 
 std::string lowered(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
+    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
     return text;
 }
 
@@ -88,10 +87,19 @@ std::uint32_t hashOf(std::string const& text) {
     return hash;
 }
 
-std::string hexOf(std::uint32_t value, int digits) {
+// Eight hexadecimal digits.
+std::string hexOf(std::uint32_t value) {
     char buffer[9];
     std::snprintf(buffer, sizeof buffer, "%08x", value);
-    return std::string(buffer + 8 - digits);
+    return std::string(buffer);
+}
+
+// The texts one after the other, in one string.
+template <class... Parts>
+std::string cat(Parts const&... parts) {
+    std::string text;
+    ((text += parts), ...);
+    return text;
 }
 
 char const kDigits64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
@@ -159,23 +167,18 @@ explorer::Options quiet() {
 
 // The commands that only look at the list: no máximo N linhas does not count them.
 bool onlyLooks(std::string const& command) {
-    for (char const* name : {"verificar", "exibirlista", "exibirinfo", "busca", "buscainfo",
-                             "tamanho", "isempty", "getnth", "ajuda", "passos"}) {
-        if (command == name) {
-            return true;
-        }
-    }
-    return false;
+    static char const* const kLooking[] = {"verificar", "exibirlista", "exibirinfo", "busca",
+                                           "buscainfo", "tamanho",     "isempty",    "getnth",
+                                           "ajuda",     "passos"};
+    return std::any_of(std::begin(kLooking), std::end(kLooking),
+                       [&](char const* name) { return command == name; });
 }
 
 // The links that remove, pop... may write: what como compares.
 bool writesLinks(std::string const& command) {
-    for (char const* name : {"inserir", "remover", "removerinfo", "pop", "limpar"}) {
-        if (command == name) {
-            return true;
-        }
-    }
-    return false;
+    static char const* const kWriting[] = {"inserir", "remover", "removerinfo", "pop", "limpar"};
+    return std::any_of(std::begin(kWriting), std::end(kWriting),
+                       [&](char const* name) { return command == name; });
 }
 
 std::string withoutPrefix(std::string text) {
@@ -325,10 +328,11 @@ std::string leakWhy(Session& session) {
 }
 
 std::string danglingWhy(Session const& session) {
-    std::vector<std::string> said;
-    for (auto const& link : session.danglingLinks()) {
-        said.push_back(link.first + " aponta para " + link.second + ", que foi apagado");
-    }
+    auto const links = session.danglingLinks();
+    std::vector<std::string> said(links.size());
+    std::transform(links.begin(), links.end(), said.begin(), [](auto const& link) {
+        return cat(link.first, " aponta para ", link.second, ", que foi apagado");
+    });
     return joined(said, "; ");
 }
 
@@ -344,11 +348,11 @@ std::string likeWhy(Goal const& goal, Exercise const& exercise,
         std::string const writes = linkName(theirs[i]);
         if (wrote != writes) {
             if (i == 0) {
-                return "você escreveu " + wrote + " primeiro; a lista escreve " + writes +
-                       " primeiro";
+                return cat("você escreveu ", wrote, " primeiro; a lista escreve ", writes,
+                           " primeiro");
             }
-            return "depois de " + linkName(mine[i - 1]) + ", você escreveu " + wrote +
-                   "; a lista escreve " + writes;
+            return cat("depois de ", linkName(mine[i - 1]), ", você escreveu ", wrote,
+                       "; a lista escreve ", writes);
         }
         if (mine[i].to != theirs[i].to) {
             return "você apontou " + wrote + " para " + mine[i].to + "; a lista o aponta para " +
@@ -459,7 +463,8 @@ bool parseGoal(Entry const& entry, Goal& goal, std::string& error) {
             std::string const& name = words[i];
             if (name.size() < 2 || name.size() > 11 || name[0] != 'e' || name[1] == '0' ||
                 name.find_first_not_of("0123456789", 1) != std::string::npos) {
-                error = at + "liberado: nome inválido: '" + name + "' (os nós se chamam e1, e2...)";
+                error =
+                    cat(at, "liberado: nome inválido: '", name, "' (os nós se chamam e1, e2...)");
                 return false;
             }
             goal.names.push_back(name);
@@ -534,7 +539,7 @@ void prepare(Session& session, Exercise const& exercise) {
 bool load(std::string const& raw, Exercise& exercise, std::string& error) {
     exercise = Exercise{};
     std::string const text = normalized(raw);
-    exercise.identity = hexOf(hashOf(text), 8);
+    exercise.identity = hexOf(hashOf(text));
     std::vector<Entry> entries;
     int number = 0;
     for (std::size_t at = 0; at < text.size();) {
@@ -637,8 +642,8 @@ bool load(std::string const& raw, Exercise& exercise, std::string& error) {
                 std::string const command =
                     lowered(word) == "c++" ? "c++" : Session::commandNamed(word);
                 if (command.empty() && !isOwnCommand(lowered(word))) {
-                    error = where + "permitido: comando desconhecido: '" + word +
-                            "' (os comandos do explorador, e c++ para as instruções)";
+                    error = cat(where, "permitido: comando desconhecido: '", word,
+                                "' (os comandos do explorador, e c++ para as instruções)");
                     return false;
                 }
                 if (!command.empty() && std::find(exercise.allowed.begin(), exercise.allowed.end(),
@@ -791,10 +796,8 @@ std::string verdictText(Verdict const& verdict) {
 }
 
 std::vector<std::string> goalsInWords(Exercise const& exercise) {
-    std::vector<std::string> words;
-    for (Goal const& goal : exercise.goals) {
-        words.push_back(describe(goal));
-    }
+    std::vector<std::string> words(exercise.goals.size());
+    std::transform(exercise.goals.begin(), exercise.goals.end(), words.begin(), describe);
     return words;
 }
 
@@ -834,7 +837,7 @@ std::string codeOf(Exercise const& exercise, std::vector<std::string> const& lin
         payload += "\n" + line;
     }
     std::string const code = "lde1." + exercise.identity + "." + base64Of(payload);
-    return code + "." + hexOf(hashOf(code), 4);
+    return code + "." + hexOf(hashOf(code)).substr(4);
 }
 
 bool readCode(std::string const& given, Handed& handed, std::string& error) {
@@ -852,7 +855,7 @@ bool readCode(std::string const& given, Handed& handed, std::string& error) {
     }
     std::string const body = code.substr(0, code.size() - parts[3].size() - 1);
     std::string payload;
-    if (parts[3] != hexOf(hashOf(body), 4) || !bytesOf64(parts[2], payload)) {
+    if (parts[3] != hexOf(hashOf(body)).substr(4) || !bytesOf64(parts[2], payload)) {
         error = "o código está incompleto ou foi mudado (copie a linha inteira de novo)";
         return false;
     }

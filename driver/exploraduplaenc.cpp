@@ -572,7 +572,8 @@ bool loadExercise(char const* path, exercise::Exercise& loaded) {
 }
 
 // --link: the page's address that opens the exercise.
-int printLink(char const* path, char const* page) {
+int printLink(std::string const& file, char const* page) {
+    char const* const path = file.c_str();
     std::string text;
     exercise::Exercise loaded;
     if (!loadExercise(path, loaded) || !readAll(path, text)) {
@@ -583,7 +584,8 @@ int printLink(char const* path, char const* page) {
 }
 
 // --conferir: one code a line, optionally NOME;CÓDIGO; one line of answer each.
-int checkCodes(char const* path, char const* codes) {
+int checkCodes(std::string const& file, char const* codes) {
+    char const* const path = file.c_str();
     exercise::Exercise loaded;
     if (!loadExercise(path, loaded)) {
         return 1;
@@ -795,14 +797,13 @@ int main(int argc, char** argv) {
             char const option = argv[i][2];
             (option == 's' ? svgDir : option == 'd' ? dotDir : htmlFile) = argv[i + 1];
             ++i;
-        } else if (!optionsEnded && (std::strcmp(argv[i], "--conferir") == 0 ||
-                                     std::strcmp(argv[i], "--link") == 0)) {
+        } else if (std::strcmp(argv[i], "--conferir") == 0 || std::strcmp(argv[i], "--link") == 0) {
             // The teacher's commands take their files and nothing else.
             bool const link = argv[i][2] == 'l';
-            int const left = argc - i - 1;
-            if (i != 1 || left < 1 || left > 2) {
+            if (i != 1 || argc < 3 || argc > 4) {
                 return usage();
             }
+            int const left = argc - 2;
             if (link) {
                 return printLink(argv[i + 1], left == 2 ? argv[i + 2] : "explorador.html");
             }

@@ -2020,7 +2020,7 @@ std::string Session::drawing() {
     out_.str(std::string());
     out_.clear();
     draw();
-    std::string const drawn = out_.str();
+    std::string drawn = out_.str();
     out_.str(std::string());
     return drawn;
 }

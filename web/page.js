@@ -451,6 +451,7 @@
   // its writes, after one of them), its writes, the log's undone lines
   // greyed, and the address.
   function show() {
+    clearGoalMarks();
     const at = lastCommandBefore(state.shown);
     const step = at >= 0 ? drawn(at) : null;
     const frame = step !== null && state.frame >= 0 && state.frame < step.writes.length
@@ -1041,6 +1042,22 @@
     page.hint.disabled = info.dicas === 0;
   }
 
+  // What Conferir said holds for the session it checked: once the session
+  // moves, the goals are listed plain again.
+  function clearGoalMarks() {
+    if (state.exercise === null || !state.exercise.info.ok || page.goals.dataset.conferido !== '1') {
+      return;
+    }
+    page.goals.dataset.conferido = '';
+    page.goals.textContent = '';
+    state.exercise.info.metas.forEach(function (goal) {
+      const item = document.createElement('li');
+      item.textContent = goal;
+      page.goals.appendChild(item);
+    });
+    page.exerciseStatus.textContent = '';
+  }
+
   // The student's lines in effect: those taken, as the code carries them.
   function studentLines() {
     return state.steps.slice(0, state.shown)
@@ -1074,6 +1091,7 @@
     while (items.length > verdict.metas.length) {
       page.goals.removeChild(page.goals.lastChild);
     }
+    page.goals.dataset.conferido = '1';
     const met = verdict.metas.filter(function (g) { return g.certo; }).length;
     page.exerciseStatus.textContent = verdict.certo
       ? 'Exercício resolvido: todas as metas cumpridas.'
