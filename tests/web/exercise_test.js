@@ -174,7 +174,7 @@ async function main() {
       path.join(__dirname, '..', '..', 'build', 'dev', 'driver', 'exploraduplaenc');
     if (fs.existsSync(native)) {
       const answer = execFileSync(native, ['--conferir', exerciseFile, '-'],
-                                  { input: code + '\n', encoding: 'utf8' });
+                                  { input: code + '\n', encoding: 'utf8', stdio: ['pipe', 'pipe', 'ignore'] });
       check(answer === 'Ana Souza;certo\n', 'the page\'s code passes --conferir', answer);
     } else {
       console.log('note no native exploraduplaenc: the code is not checked by --conferir');
