@@ -95,9 +95,11 @@ async function main() {
   });
   // A block of 200 statements pasted into the code panel, on a ring of ten,
   // run through with Executar, the ring then laid out.
-  await page.goto(pathToFileURL(path.resolve(pagePath)).href + '#sessao=' +
-                  encodeURIComponent(Array.from({ length: 10 }, (_, i) => `inserir ${i} e${i}`).join('\n')));
-  const block = await page.evaluate(async () => {
+  const blockTab = await browser.newPage();
+  await blockTab.setViewport({ width: 1400, height: 900 });
+  await blockTab.goto(pathToFileURL(path.resolve(pagePath)).href + '#sessao=' +
+                      encodeURIComponent(Array.from({ length: 10 }, (_, i) => `inserir ${i} e${i}`).join('\n')));
+  const block = await blockTab.evaluate(async () => {
     await window.explorador.pronto;
     const lines = ['node* p = e1;'];
     for (let k = 1; k < 200; ++k) {
