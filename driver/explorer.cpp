@@ -785,8 +785,10 @@ private:
         if (function == "GetNth") {
             return "GetNth, até a posição";
         }
+        // inserir and pop both walk to the last element; remover of the first
+        // element does it inside pop.
         if (function == "lastByWalk" || function == "inserir") {
-            return "inserir, até o último";
+            return operation_ == Operation::inserir ? "inserir, até o último" : "pop, até o último";
         }
         if (function == "removeMatch") {
             return std::string(byText ? "removerinfo" : "remover") +
