@@ -911,6 +911,9 @@ explorer::Step Attempt::run(std::string const& raw, int lineNumber) {
         if (session_.options().echo) {
             step.out = "> " + line + "\n";
         }
+        // Counted among the lines run, as the log numbers them, so that the
+        // session's messages name the student's lines as the student sees them.
+        session_.run(std::string(), lineNumber);
     }
     if (isOwnCommand(command)) {
         std::vector<std::string> const words = wordsOf(line);

@@ -228,13 +228,13 @@ TEST(ExerciseGoals, ConferirListsEveryGoalAndChangesNothing) {
               "  cumprida: anel 10 30\n"
               "  falta:    liberado e2 (e2 não foi liberado)\n"
               "1 de 2 metas cumpridas\n");
-    // Checking ran nothing on the student's session: the next line is the
-    // student's third, and the checks after it see it.
+    // Checking ran nothing on the student's session: the next line changes
+    // it, and the checks after it see it. Conferir was the third line typed.
     EXPECT_EQ(attempt.lines().size(), 2U);
     explorer::Step const deleted = attempt.run("delete p;", 0);
     EXPECT_TRUE(deleted.ok) << deleted.err;
     // The refusal names the student's line, not the file's.
-    EXPECT_NE(attempt.run("p->next", 0).err.find("apagado na linha 3"), std::string::npos);
+    EXPECT_NE(attempt.run("p->next", 0).err.find("apagado na linha 4"), std::string::npos);
     EXPECT_TRUE(attempt.check().met);
     EXPECT_EQ(attempt.run("conferir").out,
               "  cumprida: anel 10 30\n"
@@ -284,6 +284,10 @@ TEST(ExerciseAttempt, PermitidoRefusesOtherCommandsAndChangesNothing) {
     EXPECT_TRUE(attempt.run("ajuda").ok);
     EXPECT_TRUE(attempt.run("Verificar").ok);
     EXPECT_TRUE(attempt.run("e1->next = e3;").ok);
+    // The refused lines are counted as the student sees them: this delete is
+    // the sixth line typed.
+    EXPECT_TRUE(attempt.run("delete e2;").ok);
+    EXPECT_NE(attempt.run("e2->next").err.find("apagado na linha 6"), std::string::npos);
 
     Exercise const commandsOnly = loaded(ring3("permitido: remover\nmeta: anel 10 30\n"));
     exercise::Attempt noCode(commandsOnly, plain());
