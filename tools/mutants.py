@@ -133,9 +133,9 @@ def faults(path):
 
 lock = threading.Lock()
 BUILD_ENV = dict(os.environ)
-# The tests left out: lldb, started by several workers at once, shows nothing
-# (gdb's session, which runs the same program, stays in).
-EXCLUDED = "^debugger[.]lldb$"
+# The tests left out: lldb's sessions, started by several workers at once,
+# show nothing (gdb's, which run the same programs, stay in).
+EXCLUDED = "lldb"
 
 
 def known_survivors():
