@@ -674,6 +674,8 @@ TEST_F(WriteSvgTest, ShowsEveryTextAsTheDotPicturesDoInXml) {
         {"Jo\xc3\xa3o " + std::string(30, 'a'),
          "\"Jo\xc3\xa3o " + std::string(16, 'a') + "\xe2\x80\xa6\""},
         {"abcdefghijklmnopqrs\xff tail", "\"abcdefghijklmnopqrs\xe2\x80\xa6\""},
+        {"abcdefghijklmnopqr\x80 tail", "\"abcdefghijklmnopqr\xe2\x80\xa6\""},
+        {"abcdefghijklmnopqrs\nxyz tail", "\"abcdefghijklmnopqrs\\n\xe2\x80\xa6\""},
         {"two  blanks   kept", "\"two  blanks   kept\""},
         {"not XML \xef\xbf\xbe \xef\xbf\xbf, XML \xef\xbf\xbd",
          "\"not XML \\357\\277\\276 \\357\\277\\277, XML \xef\xbf\xbd\""},
