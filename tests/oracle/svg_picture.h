@@ -649,6 +649,16 @@ private:
             }
         }
         for (Element const& t : root_.children) {
+            // A line of the legend: a level sample of its stroke, then its words.
+            if (t.name == "g" && t.hasClass("legenda")) {
+                std::vector<Command> sample;
+                if (t.children.size() != 2 || !ParsePath(t.children[0].get("d"), sample).empty() ||
+                    sample.size() != 2 || sample[0].numbers[1] != sample[1].numbers[1] ||
+                    sample[1].numbers[0] >= numberOf(t.children[1], "x")) {
+                    problem("a line of the legend is not a level sample before its words");
+                    continue;
+                }
+            }
             if (t.name == "text" || (t.name == "g" && t.hasClass("legenda"))) {
                 Element const& line = t.name == "text" ? t : t.children.back();
                 double const x = numberOf(line, "x");
