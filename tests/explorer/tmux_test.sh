@@ -128,26 +128,26 @@ type_line "remover 20"
 wait_for 'desligado: e2 20 "vinte", next -> [1], prev -> [0]'
 shown="$(screen | sed -n '/^lista> inserir 40 quarenta$/,$p' | grep -E '^  (passo|compara|    )')"
 expected='  passo 1: novo.next: nulo -> novo
-      relink<&node::next>(element.get(), element.get());  // listaduplaenc.cpp:LINE
+      element->next = element.get();  // listaduplaenc.cpp:LINE
   passo 2: novo.prev: nulo -> novo
-      relink<&node::prev>(element.get(), element.get());  // listaduplaenc.cpp:LINE
+      element->prev = element.get();  // listaduplaenc.cpp:LINE
   compara [0] pela frente, [1] pela frente, [2] pela frente
   passo 3: novo.prev: novo -> [2]
-      relink<&node::prev>(added, last);  // listaduplaenc.cpp:LINE
+      added->prev = last;  // listaduplaenc.cpp:LINE
   passo 4: novo.next: novo -> [0]
-      relink<&node::next>(added, first);  // listaduplaenc.cpp:LINE
+      added->next = first;  // listaduplaenc.cpp:LINE
   passo 5: [2].next: [0] -> novo
-      relink<&node::next>(last, added);  // listaduplaenc.cpp:LINE
+      last->next = added;  // listaduplaenc.cpp:LINE
   passo 6: [0].prev: [2] -> novo
-      relink<&node::prev>(first, added);  // listaduplaenc.cpp:LINE
+      first->prev = added;  // listaduplaenc.cpp:LINE
   compara [0] pela frente, [3] por trás, [1] pela frente
   compara [0] pela frente, [1] pela frente, [2] pela frente, [3] pela frente
   compara [0] pela frente
   compara [0] pela frente, [3] por trás, [1] pela frente
   passo 1: [0].next: [1] -> [2]
-      relink<&node::next>(before, after);  // listaduplaenc.cpp:LINE
+      before->next = after;  // listaduplaenc.cpp:LINE
   passo 2: [2].prev: [1] -> [0]
-      relink<&node::prev>(after, before);  // listaduplaenc.cpp:LINE'
+      after->prev = before;  // listaduplaenc.cpp:LINE'
 [[ "$(sed -E 's/cpp:[0-9]+$/cpp:LINE/' <<<"$shown")" == "$expected" ]] ||
   fail "--passos did not show the writes of inserir 40 and remover 20"
 type_line "sair"
