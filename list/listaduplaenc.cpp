@@ -1,10 +1,14 @@
 #include "listaduplaenc.h"
 
 #include <cassert>
+#include <charconv>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
+#include <limits>
 #include <memory>
 #include <new>
+#include <string_view>
 #include <utility>
 
 #ifdef LISTADUPLAENC_TRACE
@@ -17,20 +21,30 @@ node::node() noexcept : key(0), next(nullptr), prev(nullptr) {}
 
 node::~node() = default;
 
+// The keys, texts and messages are written unformatted: in decimal as the
+// stream's default format writes a key, and as they are, whatever flags,
+// width or fill the caller left on std::cout (std::hex, std::showpos,
+// std::setw), which it keeps.
 void node::display() const {
-    std::cout << key << ' ';
+    char digits[std::numeric_limits<int>::digits10 + 3];
+    char const* const end = std::to_chars(std::begin(digits), std::end(digits), key).ptr;
+    std::cout.write(digits, end - digits).put(' ');
 }
 
 void node::displayinfo() const {
-    std::cout << info << ' ';
+    std::cout.write(info.data(), static_cast<std::streamsize>(info.size())).put(' ');
+}
+
+static void writeLine(std::string_view text) {
+    std::cout.write(text.data(), static_cast<std::streamsize>(text.size())).put('\n').flush();
 }
 
 OutOfBoundsException::OutOfBoundsException() {
-    std::cout << "indice maior do que o tamanho da lista" << std::endl;
+    writeLine("indice maior do que o tamanho da lista");
 }
 
 ListUnderflowException::ListUnderflowException() {
-    std::cout << "A lista esta vazia" << std::endl;
+    writeLine("A lista esta vazia");
 }
 
 void detail::iteratorMisuse(char const* what) {

@@ -197,6 +197,10 @@ public:
     }
 
     // Writes `key` in decimal and one blank to std::cout; no end of line.
+    // The key is written as with the stream's default format, whatever
+    // flags, width and fill std::cout holds (std::hex, std::showpos,
+    // std::setw), and they stay as they were; so for every text this
+    // library writes.
     void display() const;
     // Writes `info` unchanged and one blank to std::cout; no end of line.
     void displayinfo() const;
@@ -424,8 +428,9 @@ public:
     // Constant.
     void limpar() noexcept;
 
-    // Writes every key, each followed by one blank, then an end of line, to
-    // std::cout. Linear.
+    // Writes every key in decimal, each followed by one blank, then an end of
+    // line, to std::cout, whatever format the stream was left in (see
+    // node::display). Linear.
     void ExibirLista() const;
     // Writes every text, each followed by one blank, then an end of line, to
     // std::cout. Linear.
