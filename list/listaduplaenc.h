@@ -78,7 +78,9 @@
 #ifndef LISTADUPLAENC_LISTADUPLAENC_H
 #define LISTADUPLAENC_LISTADUPLAENC_H
 
-// Before anything else, so that it is the first error an older standard gives.
+// Before anything else, and the only error an older standard gives: what
+// follows in the headers is C++14 as well, so that a program compiled as
+// C++14 is told this and nothing more.
 #if (defined(_MSVC_LANG) && _MSVC_LANG < 201703L) || (!defined(_MSVC_LANG) && __cplusplus < 201703L)
 #error "listaduplaenc needs C++17 (-std=c++17)"
 #endif
@@ -240,7 +242,7 @@ class LISTADUPLAENC_API ListaEnc {
         // An iterator converts to a const_iterator implicitly, as the standard
         // containers' do; not the other way.
         template <class Other,
-                  class = std::enable_if_t<!std::is_const_v<Other> && std::is_const_v<Element>>>
+                  class = std::enable_if_t<!std::is_const<Other>::value && std::is_const<Element>::value>>
         // cppcheck-suppress noExplicitConstructor
         Iterator(Iterator<Other> const& other) noexcept
             : list_(other.list_), current_(other.current_) {}
