@@ -364,10 +364,10 @@ struct NodeLinks {
 class RingNow {
 public:
     explicit RingNow(ListaEnc const& list) {
-        listaduplaenc::detail::Ring<node, NodeLinks> const ring{firstOf(list), NodeLinks(),
+        listaduplaenc::listaduplaenc_detail::Ring<node, NodeLinks> const ring{firstOf(list), NodeLinks(),
                                                                 list.head};
         std::size_t const count =
-            ring.first == nullptr ? 0 : listaduplaenc::detail::reachCount(ring);
+            ring.first == nullptr ? 0 : listaduplaenc::listaduplaenc_detail::reachCount(ring);
         elements_.reserve(count);
         byAddress_.reserve(count);
         node const* e = ring.first;
@@ -470,7 +470,7 @@ constexpr std::size_t kDetachedDrawn = 10;
 
 std::string svgOf(Picture const& picture) {
     std::ostringstream svg;
-    listaduplaenc::detail::writeSvgScene(svg, picture);
+    listaduplaenc::listaduplaenc_detail::writeSvgScene(svg, picture);
     return svg.str();
 }
 
@@ -685,10 +685,10 @@ void Session::release() {
     // Nothing to release when nothing was taken out and the walk along next
     // alone meets every held element: a count, with no table to look up.
     if (removed_ == nullptr && detached_.empty() && relinked_.empty()) {
-        listaduplaenc::detail::Ring<node, NodeLinks> const ring{RingNow::firstOf(list_),
+        listaduplaenc::listaduplaenc_detail::Ring<node, NodeLinks> const ring{RingNow::firstOf(list_),
                                                                 NodeLinks(), list_.head};
         std::size_t const reached =
-            ring.first == nullptr ? 0 : listaduplaenc::detail::reachCount(ring);
+            ring.first == nullptr ? 0 : listaduplaenc::listaduplaenc_detail::reachCount(ring);
         if (reached == held_.size()) {
             return;
         }
@@ -743,14 +743,14 @@ Picture Session::scene(listaduplaenc::SvgOptions const& shown) const {
     auto const text = [this](node const& e) {
         std::string const name = nameOf(&e);
         return (name.empty() ? name : name + "\n") +
-               listaduplaenc::detail::elementText(e, Language::portuguese);
+               listaduplaenc::listaduplaenc_detail::elementText(e, Language::portuguese);
     };
     auto const key = [](node const& e) { return std::to_string(e.key); };
     node const* const head = list_.head;
     if (head == nullptr) {
         drawn.note = "head: nulo\n(nunca preenchida)";
-        listaduplaenc::detail::Ring<node, NodeLinks> const none{nullptr, NodeLinks(), nullptr};
-        listaduplaenc::detail::buildSvgScene<node>(drawn, none, nullptr, verdict, shown, text, true,
+        listaduplaenc::listaduplaenc_detail::Ring<node, NodeLinks> const none{nullptr, NodeLinks(), nullptr};
+        listaduplaenc::listaduplaenc_detail::buildSvgScene<node>(drawn, none, nullptr, verdict, shown, text, true,
                                                    key);
     } else {
         drawn.header = true;
@@ -758,8 +758,8 @@ Picture Session::scene(listaduplaenc::SvgOptions const& shown) const {
             drawn.note = "(esvaziada)";
         }
         node const* const first = head->next == head ? nullptr : head->next;
-        listaduplaenc::detail::Ring<node, NodeLinks> const ring{first, NodeLinks(), head};
-        listaduplaenc::detail::buildSvgScene<node>(drawn, ring, head->next, verdict, shown, text,
+        listaduplaenc::listaduplaenc_detail::Ring<node, NodeLinks> const ring{first, NodeLinks(), head};
+        listaduplaenc::listaduplaenc_detail::buildSvgScene<node>(drawn, ring, head->next, verdict, shown, text,
                                                    true, key);
     }
     return drawn;

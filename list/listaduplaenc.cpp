@@ -47,7 +47,7 @@ ListUnderflowException::ListUnderflowException() {
     writeLine("A lista esta vazia");
 }
 
-void detail::iteratorMisuse(char const* what) {
+void listaduplaenc_detail::iteratorMisuse(char const* what) {
     std::cerr << "listaduplaenc: iterator " << what << std::endl;
     std::abort();
 }
@@ -112,7 +112,7 @@ bool matchesAt(Matches const& matches, node* element, From from, bool startsWalk
 // list links without the inspection.
 void checkRing([[maybe_unused]] ListaEnc const& list, [[maybe_unused]] char const* operation) {
 #ifdef LISTADUPLAENC_CHECKED
-    detail::checkRingBefore(list, operation);
+    listaduplaenc_detail::checkRingBefore(list, operation);
 #endif
 }
 

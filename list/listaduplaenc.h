@@ -64,6 +64,10 @@
 // header: listaduplaenc is then an ordinary namespace, and the program writes
 // listaduplaenc::node and listaduplaenc::ListaEnc. Its own `node` in another
 // file needs nothing.
+//   What the headers need but is no part of the interface is in
+// listaduplaenc::listaduplaenc_detail, named after the library so that no
+// namespace of a program's own joins it: a global `namespace detail` (or
+// internal, or impl) stays the program's.
 //
 // node is a value: copying or assigning a node copies its `key` and `info`
 // only. A copy starts unlinked (null `next` and `prev`); an assignment keeps
@@ -145,7 +149,7 @@ LISTADUPLAENC_BEGIN_NAMESPACE
 
 class ListaEnc;
 
-namespace detail {
+namespace listaduplaenc_detail {
 // What the iterators of a build with LISTADUPLAENC_CHECKED call: the ring
 // check of the operations, and the report of a misused iterator. Both write
 // "listaduplaenc: ..." to standard error and abort. The ring check comes
@@ -153,7 +157,7 @@ namespace detail {
 // links.
 LISTADUPLAENC_API void checkRingBefore(ListaEnc const& list, char const* operation);
 [[noreturn]] LISTADUPLAENC_API void iteratorMisuse(char const* what);
-}  // namespace detail
+}  // namespace listaduplaenc_detail
 
 // An element of the ring, or a list's header node.
 class LISTADUPLAENC_API node {
@@ -250,7 +254,7 @@ class LISTADUPLAENC_API ListaEnc {
         reference operator*() const {
 #ifdef LISTADUPLAENC_CHECKED
             if (current_ == nullptr) {
-                listaduplaenc::detail::iteratorMisuse("end() or a default iterator was read");
+                listaduplaenc::listaduplaenc_detail::iteratorMisuse("end() or a default iterator was read");
             }
 #endif
             return *current_;
@@ -263,7 +267,7 @@ class LISTADUPLAENC_API ListaEnc {
         Iterator& operator++() {
 #ifdef LISTADUPLAENC_CHECKED
             if (current_ == nullptr) {
-                listaduplaenc::detail::iteratorMisuse("stepped past end()");
+                listaduplaenc::listaduplaenc_detail::iteratorMisuse("stepped past end()");
             }
 #endif
             node* const following = current_->next;
@@ -280,7 +284,7 @@ class LISTADUPLAENC_API ListaEnc {
 #ifdef LISTADUPLAENC_CHECKED
             if (list_ == nullptr || list_->head == nullptr || list_->head->next == nullptr ||
                 current_ == list_->head->next) {
-                listaduplaenc::detail::iteratorMisuse("stepped before begin()");
+                listaduplaenc::listaduplaenc_detail::iteratorMisuse("stepped before begin()");
             }
 #endif
             current_ = current_ == nullptr ? list_->head->next->prev : current_->prev;
@@ -352,13 +356,13 @@ public:
     // The first element, or end() when the list holds none. Constant.
     iterator begin() {
 #ifdef LISTADUPLAENC_CHECKED
-        listaduplaenc::detail::checkRingBefore(*this, "begin");
+        listaduplaenc::listaduplaenc_detail::checkRingBefore(*this, "begin");
 #endif
         return {this, head == nullptr ? nullptr : head->next};
     }
     const_iterator begin() const {
 #ifdef LISTADUPLAENC_CHECKED
-        listaduplaenc::detail::checkRingBefore(*this, "begin");
+        listaduplaenc::listaduplaenc_detail::checkRingBefore(*this, "begin");
 #endif
         return {this, head == nullptr ? nullptr : head->next};
     }

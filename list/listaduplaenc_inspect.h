@@ -77,7 +77,7 @@
 
 LISTADUPLAENC_BEGIN_NAMESPACE
 
-namespace detail {
+namespace listaduplaenc_detail {
 template <class T>
 struct Identity {
     using type = T;
@@ -86,7 +86,7 @@ struct Identity {
 // `No const*` and a plain `nullptr` are all accepted.
 template <class T>
 using NotDeduced = typename Identity<T>::type;
-}  // namespace detail
+}  // namespace listaduplaenc_detail
 
 // ---- ListaEnc ---------------------------------------------------------------
 
@@ -138,14 +138,14 @@ LISTADUPLAENC_API bool writeDotFile(std::string const& path, ListaEnc const& lis
 // "element 2: prev is null". Linear, constant memory, allocates nothing on a
 // sound ring.
 template <class Node>
-std::string ringProblemOf(detail::NotDeduced<Node> const* first, Node* Node::*next,
+std::string ringProblemOf(listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
                           Node* Node::*prev);
 
 // As above, with `name(element)` (any callable from `Node const&` to
 // std::string) shown after each position: "element 2 (valor 30): prev is null".
 // `name` is called only when the ring is broken.
 template <class Node, class Name>
-std::string ringProblemOf(detail::NotDeduced<Node> const* first, Node* Node::*next,
+std::string ringProblemOf(listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
                           Node* Node::*prev, Name name);
 
 // writeDot for any ring. Each element's box shows its position and then
@@ -153,18 +153,18 @@ std::string ringProblemOf(detail::NotDeduced<Node> const* first, Node* Node::*ne
 // feed in it starts a new line, every other byte that is not a printable
 // character shows as `\ooo`. Without `label`, the position alone.
 template <class Node, class Label>
-void writeDotOf(std::ostream& out, detail::NotDeduced<Node> const* first, Node* Node::*next,
+void writeDotOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
                 Node* Node::*prev, Label label);
 template <class Node>
-void writeDotOf(std::ostream& out, detail::NotDeduced<Node> const* first, Node* Node::*next,
+void writeDotOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
                 Node* Node::*prev);
 
 // writeDotOf into the file at `path`; false when it cannot be opened or written.
 template <class Node, class Label>
-bool writeDotFileOf(std::string const& path, detail::NotDeduced<Node> const* first,
+bool writeDotFileOf(std::string const& path, listaduplaenc_detail::NotDeduced<Node> const* first,
                     Node* Node::*next, Node* Node::*prev, Label label);
 template <class Node>
-bool writeDotFileOf(std::string const& path, detail::NotDeduced<Node> const* first,
+bool writeDotFileOf(std::string const& path, listaduplaenc_detail::NotDeduced<Node> const* first,
                     Node* Node::*next, Node* Node::*prev);
 
 // ---- The verdict as data ----------------------------------------------------
@@ -287,7 +287,7 @@ LISTADUPLAENC_API std::string quotedText(std::string const& text);
 // The verdict on a ring of one's own, as ringVerdict (no node stands for a
 // header node there).
 template <class Node>
-RingVerdictOf<Node> ringVerdictOf(detail::NotDeduced<Node> const* first, Node* Node::*next,
+RingVerdictOf<Node> ringVerdictOf(listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
                                   Node* Node::*prev);
 
 // A ring of one's own's verdict in words, with its member names: each element
@@ -304,11 +304,11 @@ std::string verdictTextOf(RingVerdictOf<Node> const& verdict, RingNames const& n
 // ringProblemOf with the ring's member names, in either language:
 // "element 2 (valor 30): ant is null", "elemento 2 (valor 30): o ant é nulo".
 template <class Node>
-std::string ringProblemOf(detail::NotDeduced<Node> const* first, Node* Node::*next,
+std::string ringProblemOf(listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
                           Node* Node::*prev, RingNames const& names,
                           Language language = Language::english);
 template <class Node, class Value>
-std::string ringProblemOf(detail::NotDeduced<Node> const* first, Node* Node::*next,
+std::string ringProblemOf(listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
                           Node* Node::*prev, RingNames const& names, Value value,
                           Language language = Language::english);
 
@@ -316,24 +316,24 @@ std::string ringProblemOf(detail::NotDeduced<Node> const* first, Node* Node::*ne
 // position and then `names.key` and `label(element)`, the labels in the given
 // language.
 template <class Node, class Label>
-void writeDotOf(std::ostream& out, detail::NotDeduced<Node> const* first, Node* Node::*next,
+void writeDotOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
                 Node* Node::*prev, RingNames const& names, Label label,
                 Language language = Language::english);
 template <class Node>
-void writeDotOf(std::ostream& out, detail::NotDeduced<Node> const* first, Node* Node::*next,
+void writeDotOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
                 Node* Node::*prev, RingNames const& names, Language language = Language::english);
 template <class Node, class Label>
-bool writeDotFileOf(std::string const& path, detail::NotDeduced<Node> const* first,
+bool writeDotFileOf(std::string const& path, listaduplaenc_detail::NotDeduced<Node> const* first,
                     Node* Node::*next, Node* Node::*prev, RingNames const& names, Label label,
                     Language language = Language::english);
 template <class Node>
-bool writeDotFileOf(std::string const& path, detail::NotDeduced<Node> const* first,
+bool writeDotFileOf(std::string const& path, listaduplaenc_detail::NotDeduced<Node> const* first,
                     Node* Node::*next, Node* Node::*prev, RingNames const& names,
                     Language language = Language::english);
 
 // ---- Implementation ---------------------------------------------------------
 
-namespace detail {
+namespace listaduplaenc_detail {
 
 // The links of a ring given by two member pointers.
 template <class Node>
@@ -921,111 +921,111 @@ Ring<Node> ringOf(Node const* first, Node* Node::*next, Node* Node::*prev) {
     return Ring<Node>{first, {next, prev}, nullptr};
 }
 
-}  // namespace detail
+}  // namespace listaduplaenc_detail
 
 template <class Node>
-std::string ringProblemOf(detail::NotDeduced<Node> const* first, Node* Node::*next,
+std::string ringProblemOf(listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
                           Node* Node::*prev) {
     return ringProblemOf<Node>(first, next, prev, RingNames());
 }
 
 template <class Node, class Name>
-std::string ringProblemOf(detail::NotDeduced<Node> const* first, Node* Node::*next,
+std::string ringProblemOf(listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
                           Node* Node::*prev, Name name) {
-    return detail::textOf(ringVerdictOf<Node>(first, next, prev),
-                          detail::wordsOf(Language::english, RingNames()),
-                          detail::InParentheses<Name>{name});
+    return listaduplaenc_detail::textOf(ringVerdictOf<Node>(first, next, prev),
+                          listaduplaenc_detail::wordsOf(Language::english, RingNames()),
+                          listaduplaenc_detail::InParentheses<Name>{name});
 }
 
 template <class Node>
-RingVerdictOf<Node> ringVerdictOf(detail::NotDeduced<Node> const* first, Node* Node::*next,
+RingVerdictOf<Node> ringVerdictOf(listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
                                   Node* Node::*prev) {
-    return detail::verdictOf(detail::ringOf<Node>(first, next, prev));
+    return listaduplaenc_detail::verdictOf(listaduplaenc_detail::ringOf<Node>(first, next, prev));
 }
 
 template <class Node>
 std::string verdictTextOf(RingVerdictOf<Node> const& verdict, RingNames const& names,
                           Language language) {
-    return detail::textOf(verdict, detail::wordsOf(language, names), detail::NoName());
+    return listaduplaenc_detail::textOf(verdict, listaduplaenc_detail::wordsOf(language, names), listaduplaenc_detail::NoName());
 }
 
 template <class Node, class Value>
 std::string verdictTextOf(RingVerdictOf<Node> const& verdict, RingNames const& names, Value value,
                           Language language) {
-    detail::KeyAndValue<Value> const shown{names.key, value};
-    return detail::textOf(verdict, detail::wordsOf(language, names),
-                          detail::InParentheses<detail::KeyAndValue<Value>>{shown});
+    listaduplaenc_detail::KeyAndValue<Value> const shown{names.key, value};
+    return listaduplaenc_detail::textOf(verdict, listaduplaenc_detail::wordsOf(language, names),
+                          listaduplaenc_detail::InParentheses<listaduplaenc_detail::KeyAndValue<Value>>{shown});
 }
 
 template <class Node>
-std::string ringProblemOf(detail::NotDeduced<Node> const* first, Node* Node::*next,
+std::string ringProblemOf(listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
                           Node* Node::*prev, RingNames const& names, Language language) {
     return verdictTextOf(ringVerdictOf<Node>(first, next, prev), names, language);
 }
 
 template <class Node, class Value>
-std::string ringProblemOf(detail::NotDeduced<Node> const* first, Node* Node::*next,
+std::string ringProblemOf(listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
                           Node* Node::*prev, RingNames const& names, Value value,
                           Language language) {
     return verdictTextOf(ringVerdictOf<Node>(first, next, prev), names, value, language);
 }
 
 template <class Node, class Label>
-void writeDotOf(std::ostream& out, detail::NotDeduced<Node> const* first, Node* Node::*next,
+void writeDotOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
                 Node* Node::*prev, Label label) {
-    detail::writeRing(out, detail::ringOf<Node>(first, next, prev), label,
-                      detail::wordsOf(Language::english, RingNames()));
+    listaduplaenc_detail::writeRing(out, listaduplaenc_detail::ringOf<Node>(first, next, prev), label,
+                      listaduplaenc_detail::wordsOf(Language::english, RingNames()));
 }
 
 template <class Node>
-void writeDotOf(std::ostream& out, detail::NotDeduced<Node> const* first, Node* Node::*next,
+void writeDotOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
                 Node* Node::*prev) {
     writeDotOf<Node>(out, first, next, prev, RingNames());
 }
 
 template <class Node, class Label>
-void writeDotOf(std::ostream& out, detail::NotDeduced<Node> const* first, Node* Node::*next,
+void writeDotOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
                 Node* Node::*prev, RingNames const& names, Label label, Language language) {
-    detail::writeRing(out, detail::ringOf<Node>(first, next, prev),
-                      detail::KeyAndValue<Label>{names.key, label},
-                      detail::wordsOf(language, names));
+    listaduplaenc_detail::writeRing(out, listaduplaenc_detail::ringOf<Node>(first, next, prev),
+                      listaduplaenc_detail::KeyAndValue<Label>{names.key, label},
+                      listaduplaenc_detail::wordsOf(language, names));
 }
 
 template <class Node>
-void writeDotOf(std::ostream& out, detail::NotDeduced<Node> const* first, Node* Node::*next,
+void writeDotOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
                 Node* Node::*prev, RingNames const& names, Language language) {
-    detail::writeRing(out, detail::ringOf<Node>(first, next, prev), detail::NoName(),
-                      detail::wordsOf(language, names));
+    listaduplaenc_detail::writeRing(out, listaduplaenc_detail::ringOf<Node>(first, next, prev), listaduplaenc_detail::NoName(),
+                      listaduplaenc_detail::wordsOf(language, names));
 }
 
 template <class Node, class Label>
-bool writeDotFileOf(std::string const& path, detail::NotDeduced<Node> const* first,
+bool writeDotFileOf(std::string const& path, listaduplaenc_detail::NotDeduced<Node> const* first,
                     Node* Node::*next, Node* Node::*prev, Label label) {
-    return detail::writeFile(
+    return listaduplaenc_detail::writeFile(
         path, [&](std::ostream& out) { writeDotOf<Node>(out, first, next, prev, label); });
 }
 
 template <class Node>
-bool writeDotFileOf(std::string const& path, detail::NotDeduced<Node> const* first,
+bool writeDotFileOf(std::string const& path, listaduplaenc_detail::NotDeduced<Node> const* first,
                     Node* Node::*next, Node* Node::*prev) {
-    return detail::writeFile(path,
+    return listaduplaenc_detail::writeFile(path,
                              [&](std::ostream& out) { writeDotOf<Node>(out, first, next, prev); });
 }
 
 template <class Node, class Label>
-bool writeDotFileOf(std::string const& path, detail::NotDeduced<Node> const* first,
+bool writeDotFileOf(std::string const& path, listaduplaenc_detail::NotDeduced<Node> const* first,
                     Node* Node::*next, Node* Node::*prev, RingNames const& names, Label label,
                     Language language) {
-    return detail::writeFile(path, [&](std::ostream& out) {
+    return listaduplaenc_detail::writeFile(path, [&](std::ostream& out) {
         writeDotOf<Node>(out, first, next, prev, names, label, language);
     });
 }
 
 template <class Node>
-bool writeDotFileOf(std::string const& path, detail::NotDeduced<Node> const* first,
+bool writeDotFileOf(std::string const& path, listaduplaenc_detail::NotDeduced<Node> const* first,
                     Node* Node::*next, Node* Node::*prev, RingNames const& names,
                     Language language) {
-    return detail::writeFile(path, [&](std::ostream& out) {
+    return listaduplaenc_detail::writeFile(path, [&](std::ostream& out) {
         writeDotOf<Node>(out, first, next, prev, names, language);
     });
 }

@@ -85,7 +85,7 @@ Drawn drawnBox(std::vector<std::string> const& rawLines, double least) {
     Drawn box;
     std::size_t widest = 0;
     for (std::string const& line : rawLines) {
-        box.lines.push_back(detail::xmlText(line));
+        box.lines.push_back(listaduplaenc_detail::xmlText(line));
         widest = std::max(widest, shownLength(box.lines.back()));
     }
     box.width = std::max(least, static_cast<double>(widest) * kCharWidth + 16);
@@ -148,7 +148,7 @@ Labels labelsIn(Language language) {
 
 class SvgWriter {
 public:
-    SvgWriter(std::ostream& out, detail::SvgScene const& scene)
+    SvgWriter(std::ostream& out, listaduplaenc_detail::SvgScene const& scene)
         : out_(out), scene_(scene), words_(labelsIn(scene.language)) {}
 
     void write() {
@@ -161,16 +161,16 @@ public:
                 "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
         if (!scene_.verdict.empty()) {
             out_ << "<text class=\"veredito\" x=\"12\" y=\"20\" fill=\"" << kRed << "\">"
-                 << detail::xmlText(scene_.verdict) << "</text>\n";
+                 << listaduplaenc_detail::xmlText(scene_.verdict) << "</text>\n";
         }
-        for (detail::SvgArrow const& arrow : scene_.arrows) {
+        for (listaduplaenc_detail::SvgArrow const& arrow : scene_.arrows) {
             drawArrow(arrow);
         }
         if (scene_.header) {
             drawBox(header_, "cabeca", "", "#e8e8e8");
         }
         for (std::size_t s = 0; s < scene_.slots.size(); ++s) {
-            detail::SvgSlot const& slot = scene_.slots[s];
+            listaduplaenc_detail::SvgSlot const& slot = scene_.slots[s];
             if (slot.elided) {
                 out_ << "<g class=\"omitidos\" data-omitidos=\"" << std::to_string(slot.count)
                      << "\">";
@@ -185,7 +185,7 @@ public:
         }
         if (!scene_.apart.empty() && !scene_.apartNote.empty()) {
             out_ << "<text class=\"nota\" x=\"12\" y=\"" << num(apartTop_ - 16) << "\">"
-                 << detail::xmlText(scene_.apartNote) << "</text>\n";
+                 << listaduplaenc_detail::xmlText(scene_.apartNote) << "</text>\n";
         }
         for (std::size_t k = 0; k < scene_.apart.size(); ++k) {
             drawBox(apart_[k], "elemento aparte",
@@ -204,8 +204,8 @@ public:
     }
 
 private:
-    static std::string keyAttribute(detail::SvgBox const& b) {
-        return b.hasKey ? " data-chave=\"" + detail::xmlText(b.key) + "\"" : std::string();
+    static std::string keyAttribute(listaduplaenc_detail::SvgBox const& b) {
+        return b.hasKey ? " data-chave=\"" + listaduplaenc_detail::xmlText(b.key) + "\"" : std::string();
     }
 
     // Sizes every box, then places the circle, the header node in its
@@ -214,7 +214,7 @@ private:
         std::size_t const n = scene_.slots.size();
         double around = 0;
         double extent = 0;
-        for (detail::SvgSlot const& slot : scene_.slots) {
+        for (listaduplaenc_detail::SvgSlot const& slot : scene_.slots) {
             std::vector<std::string> lines;
             if (slot.elided) {
                 lines = {"… " + std::to_string(slot.count) + " …", words_.elided};
@@ -234,7 +234,7 @@ private:
         header_ = drawnBox({words_.header}, 60);
         // With no element on the circle, only the header node or a note.
         double const outer = n == 0 ? 90 : radius_ + extent_ + 5 * kOrbitStep + kStub + 60;
-        for (detail::SvgBox const& b : scene_.apart) {
+        for (listaduplaenc_detail::SvgBox const& b : scene_.apart) {
             std::vector<std::string> lines = {b.name};
             if (!b.text.empty()) {
                 std::vector<std::string> const more = linesOf(b.text);
@@ -249,11 +249,11 @@ private:
             rowHeight = std::max(rowHeight, d.height);
         }
         // Wide enough for the widest line of the legend and the verdict too.
-        std::size_t widest = shownLength(detail::xmlText(scene_.prev + ": " + words_.insideArc));
+        std::size_t widest = shownLength(listaduplaenc_detail::xmlText(scene_.prev + ": " + words_.insideArc));
         for (char const* line : {words_.broken, words_.named}) {
-            widest = std::max(widest, shownLength(detail::xmlText(line)));
+            widest = std::max(widest, shownLength(listaduplaenc_detail::xmlText(line)));
         }
-        widest = std::max(widest, shownLength(detail::xmlText(scene_.verdict)));
+        widest = std::max(widest, shownLength(listaduplaenc_detail::xmlText(scene_.verdict)));
         width_ =
             std::max({2 * outer, rowWidth + 60, static_cast<double>(widest) * kCharWidth + 80});
         double const top = scene_.verdict.empty() ? 10 : 34;
@@ -282,11 +282,11 @@ private:
         return -kPi / 2 + 2 * kPi * static_cast<double>(s) / static_cast<double>(slots_.size());
     }
 
-    Drawn const& boxAt(detail::SvgSpot const& spot) const {
+    Drawn const& boxAt(listaduplaenc_detail::SvgSpot const& spot) const {
         switch (spot.kind) {
-            case detail::SvgSpot::slot:
+            case listaduplaenc_detail::SvgSpot::slot:
                 return slots_[spot.index];
-            case detail::SvgSpot::apart:
+            case listaduplaenc_detail::SvgSpot::apart:
                 return apart_[spot.index];
             default:
                 return header_;
@@ -353,13 +353,13 @@ private:
     // of the circle for next, into it for prev (a little apart, so that both
     // of an element show); down and to a side for the header node and a node
     // apart.
-    Point away(detail::SvgArrow const& a) const {
+    Point away(listaduplaenc_detail::SvgArrow const& a) const {
         bool const next = a.link == RingLink::next;
-        if (a.from.kind == detail::SvgSpot::slot) {
+        if (a.from.kind == listaduplaenc_detail::SvgSpot::slot) {
             double const angle = angleOf(a.from.index) + (next ? 0.25 : kPi - 0.25);
             return polar({0, 0}, 1, angle);
         }
-        if (a.from.kind == detail::SvgSpot::header) {
+        if (a.from.kind == listaduplaenc_detail::SvgSpot::header) {
             return {0, 1};
         }
         return polar({0, 0}, 1, kPi / 2 + (next ? -0.5 : 0.5));
@@ -385,13 +385,13 @@ private:
 
     // A loop from a box back to itself, outside the circle for next and
     // inside for prev (for a node apart: below it and above it).
-    Stroke loop(detail::SvgArrow const& a) const {
+    Stroke loop(listaduplaenc_detail::SvgArrow const& a) const {
         Drawn const& b = boxAt(a.from);
         bool const next = a.link == RingLink::next;
         double angle = next ? kPi / 2 : -kPi / 2;
-        if (a.from.kind == detail::SvgSpot::slot) {
+        if (a.from.kind == listaduplaenc_detail::SvgSpot::slot) {
             angle = angleOf(a.from.index) + (next ? 0 : kPi);
-        } else if (a.from.kind == detail::SvgSpot::header) {
+        } else if (a.from.kind == listaduplaenc_detail::SvgSpot::header) {
             angle = kPi / 2;
         }
         double const reach = std::max(b.width, b.height) / 2 + 34;
@@ -401,16 +401,16 @@ private:
         return {"M " + at(edge(b, c1)) + " C " + at(c1) + " " + at(c2) + " " + at(e), c2, e};
     }
 
-    void drawArrow(detail::SvgArrow const& a) {
+    void drawArrow(listaduplaenc_detail::SvgArrow const& a) {
         bool const next = a.link == RingLink::next;
         Drawn const& from = boxAt(a.from);
         Stroke stroke;
         Point mark;
         bool const onCircle =
-            a.from.kind == detail::SvgSpot::slot && a.to.kind == detail::SvgSpot::slot;
-        bool const toBox = a.to.kind == detail::SvgSpot::slot ||
-                           a.to.kind == detail::SvgSpot::apart ||
-                           a.to.kind == detail::SvgSpot::header;
+            a.from.kind == listaduplaenc_detail::SvgSpot::slot && a.to.kind == listaduplaenc_detail::SvgSpot::slot;
+        bool const toBox = a.to.kind == listaduplaenc_detail::SvgSpot::slot ||
+                           a.to.kind == listaduplaenc_detail::SvgSpot::apart ||
+                           a.to.kind == listaduplaenc_detail::SvgSpot::header;
         if (toBox && a.from.kind == a.to.kind && a.from.index == a.to.index) {
             stroke = loop(a);
         } else if (onCircle) {
@@ -437,17 +437,17 @@ private:
              << "\" stroke-width=\"" << (a.named ? "3.5" : "1.4") << "\""
              << (next ? "" : " stroke-dasharray=\"6 3\"") << "/>\n";
         arrowhead(stroke, colour, a.named ? 13 : 9);
-        if (a.to.kind == detail::SvgSpot::null) {
+        if (a.to.kind == listaduplaenc_detail::SvgSpot::null) {
             out_ << "<g class=\"marca nulo\"><circle cx=\"" << num(mark.x) << "\" cy=\""
                  << num(mark.y) << "\" r=\"3\" fill=\"" << kRed << "\"/><text x=\""
                  << num(mark.x + 5) << "\" y=\"" << num(mark.y + 12) << "\" fill=\"" << kRed
-                 << "\" font-size=\"10\">" << detail::xmlText(words_.null) << "</text></g>\n";
-        } else if (a.to.kind == detail::SvgSpot::outside) {
+                 << "\" font-size=\"10\">" << listaduplaenc_detail::xmlText(words_.null) << "</text></g>\n";
+        } else if (a.to.kind == listaduplaenc_detail::SvgSpot::outside) {
             out_ << "<g class=\"marca fora\"><rect x=\"" << num(mark.x - 4) << "\" y=\""
                  << num(mark.y - 4) << "\" width=\"8\" height=\"8\" fill=\"none\" stroke=\"" << kRed
                  << "\" stroke-dasharray=\"2 1\"/><text x=\"" << num(mark.x + 6) << "\" y=\""
                  << num(mark.y + 13) << "\" fill=\"" << kRed << "\" font-size=\"10\">"
-                 << detail::xmlText(words_.outside) << "</text></g>\n";
+                 << listaduplaenc_detail::xmlText(words_.outside) << "</text></g>\n";
         }
     }
 
@@ -472,7 +472,7 @@ private:
     void legendLine(double& y, std::string const& sample, std::string const& words) {
         out_ << "<g class=\"legenda\"><path d=\"M 12 " << num(y - 4) << " L 52 " << num(y - 4)
              << "\" fill=\"none\" " << sample << "/><text x=\"60\" y=\"" << num(y) << "\">"
-             << detail::xmlText(words) << "</text></g>\n";
+             << listaduplaenc_detail::xmlText(words) << "</text></g>\n";
         y += 18;
     }
 
@@ -480,7 +480,7 @@ private:
         bool broken = false;
         bool named = false;
         bool changed = false;
-        for (detail::SvgArrow const& a : scene_.arrows) {
+        for (listaduplaenc_detail::SvgArrow const& a : scene_.arrows) {
             broken = broken || a.breaks;
             named = named || a.named;
             changed = changed || a.changed;
@@ -506,7 +506,7 @@ private:
     }
 
     std::ostream& out_;
-    detail::SvgScene const& scene_;
+    listaduplaenc_detail::SvgScene const& scene_;
     Labels words_;
     std::vector<Drawn> slots_;
     std::vector<Drawn> apart_;
@@ -529,38 +529,38 @@ struct NodeLinks {
 
 }  // namespace
 
-namespace detail {
+namespace listaduplaenc_detail {
 
 void writeSvgScene(std::ostream& out, SvgScene const& scene) {
     SvgWriter(out, scene).write();
 }
 
-}  // namespace detail
+}  // namespace listaduplaenc_detail
 
 void writeSvg(std::ostream& out, ListaEnc const& list, Language language,
               SvgOptions const& options) {
     bool const pt = language == Language::portuguese;
-    detail::SvgScene scene;
+    listaduplaenc_detail::SvgScene scene;
     scene.language = language;
     node const* const head = list.head;
     RingVerdict const verdict = ringVerdict(list);
     scene.verdict = verdictText(verdict, language);
-    auto const text = [language](node const& e) { return detail::elementText(e, language); };
+    auto const text = [language](node const& e) { return listaduplaenc_detail::elementText(e, language); };
     auto const key = [](node const& e) { return std::to_string(e.key); };
     if (head == nullptr) {
         scene.note = pt ? "head: nulo\n(nunca preenchida)" : "head: null\n(never filled)";
-        detail::Ring<node, NodeLinks> const none{nullptr, NodeLinks(), nullptr};
-        detail::buildSvgScene<node>(scene, none, nullptr, verdict, options, text, true, key);
+        listaduplaenc_detail::Ring<node, NodeLinks> const none{nullptr, NodeLinks(), nullptr};
+        listaduplaenc_detail::buildSvgScene<node>(scene, none, nullptr, verdict, options, text, true, key);
     } else {
         scene.header = true;
         if (head->next == nullptr) {
             scene.note = pt ? "(esvaziada)" : "(emptied)";
         }
         node const* const first = head->next == head ? nullptr : head->next;
-        detail::Ring<node, NodeLinks> const ring{first, NodeLinks(), head};
-        detail::buildSvgScene<node>(scene, ring, head->next, verdict, options, text, true, key);
+        listaduplaenc_detail::Ring<node, NodeLinks> const ring{first, NodeLinks(), head};
+        listaduplaenc_detail::buildSvgScene<node>(scene, ring, head->next, verdict, options, text, true, key);
     }
-    detail::writeSvgScene(out, scene);
+    listaduplaenc_detail::writeSvgScene(out, scene);
 }
 
 void writeSvg(std::ostream& out, ListaEnc const& list, Language language) {
@@ -573,7 +573,7 @@ void writeSvg(std::ostream& out, ListaEnc const& list) {
 
 bool writeSvgFile(std::string const& path, ListaEnc const& list, Language language,
                   SvgOptions const& options) {
-    return detail::writeFile(path,
+    return listaduplaenc_detail::writeFile(path,
                              [&](std::ostream& out) { writeSvg(out, list, language, options); });
 }
 
