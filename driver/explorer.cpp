@@ -364,8 +364,8 @@ struct NodeLinks {
 class RingNow {
 public:
     explicit RingNow(ListaEnc const& list) {
-        listaduplaenc::listaduplaenc_detail::Ring<node, NodeLinks> const ring{firstOf(list), NodeLinks(),
-                                                                list.head};
+        listaduplaenc::listaduplaenc_detail::Ring<node, NodeLinks> const ring{
+            firstOf(list), NodeLinks(), list.head};
         std::size_t const count =
             ring.first == nullptr ? 0 : listaduplaenc::listaduplaenc_detail::reachCount(ring);
         elements_.reserve(count);
@@ -685,8 +685,8 @@ void Session::release() {
     // Nothing to release when nothing was taken out and the walk along next
     // alone meets every held element: a count, with no table to look up.
     if (removed_ == nullptr && detached_.empty() && relinked_.empty()) {
-        listaduplaenc::listaduplaenc_detail::Ring<node, NodeLinks> const ring{RingNow::firstOf(list_),
-                                                                NodeLinks(), list_.head};
+        listaduplaenc::listaduplaenc_detail::Ring<node, NodeLinks> const ring{
+            RingNow::firstOf(list_), NodeLinks(), list_.head};
         std::size_t const reached =
             ring.first == nullptr ? 0 : listaduplaenc::listaduplaenc_detail::reachCount(ring);
         if (reached == held_.size()) {
@@ -749,18 +749,20 @@ Picture Session::scene(listaduplaenc::SvgOptions const& shown) const {
     node const* const head = list_.head;
     if (head == nullptr) {
         drawn.note = "head: nulo\n(nunca preenchida)";
-        listaduplaenc::listaduplaenc_detail::Ring<node, NodeLinks> const none{nullptr, NodeLinks(), nullptr};
-        listaduplaenc::listaduplaenc_detail::buildSvgScene<node>(drawn, none, nullptr, verdict, shown, text, true,
-                                                   key);
+        listaduplaenc::listaduplaenc_detail::Ring<node, NodeLinks> const none{nullptr, NodeLinks(),
+                                                                              nullptr};
+        listaduplaenc::listaduplaenc_detail::buildSvgScene<node>(drawn, none, nullptr, verdict,
+                                                                 shown, text, true, key);
     } else {
         drawn.header = true;
         if (head->next == nullptr) {
             drawn.note = "(esvaziada)";
         }
         node const* const first = head->next == head ? nullptr : head->next;
-        listaduplaenc::listaduplaenc_detail::Ring<node, NodeLinks> const ring{first, NodeLinks(), head};
-        listaduplaenc::listaduplaenc_detail::buildSvgScene<node>(drawn, ring, head->next, verdict, shown, text,
-                                                   true, key);
+        listaduplaenc::listaduplaenc_detail::Ring<node, NodeLinks> const ring{first, NodeLinks(),
+                                                                              head};
+        listaduplaenc::listaduplaenc_detail::buildSvgScene<node>(drawn, ring, head->next, verdict,
+                                                                 shown, text, true, key);
     }
     return drawn;
 }

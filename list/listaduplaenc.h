@@ -245,8 +245,8 @@ class LISTADUPLAENC_API ListaEnc {
         Iterator() noexcept = default;
         // An iterator converts to a const_iterator implicitly, as the standard
         // containers' do; not the other way.
-        template <class Other,
-                  class = std::enable_if_t<!std::is_const<Other>::value && std::is_const<Element>::value>>
+        template <class Other, class = std::enable_if_t<!std::is_const<Other>::value &&
+                                                        std::is_const<Element>::value>>
         // cppcheck-suppress noExplicitConstructor
         Iterator(Iterator<Other> const& other) noexcept
             : list_(other.list_), current_(other.current_) {}
@@ -254,7 +254,8 @@ class LISTADUPLAENC_API ListaEnc {
         reference operator*() const {
 #ifdef LISTADUPLAENC_CHECKED
             if (current_ == nullptr) {
-                listaduplaenc::listaduplaenc_detail::iteratorMisuse("end() or a default iterator was read");
+                listaduplaenc::listaduplaenc_detail::iteratorMisuse(
+                    "end() or a default iterator was read");
             }
 #endif
             return *current_;

@@ -275,7 +275,8 @@ void writeDot(std::ostream& out, ListaEnc const& list, Language language) {
         } else if (head->next == head) {
             out << "  header -> header [label=\"next\", color=red, fontcolor=red, penwidth=3];\n";
         } else {
-            listaduplaenc_detail::drawRing(out, ringOf(list), KeyAndText{language}, wordsOf(language));
+            listaduplaenc_detail::drawRing(out, ringOf(list), KeyAndText{language},
+                                           wordsOf(language));
         }
     }
     listaduplaenc_detail::writeDotEnd(out);

@@ -153,11 +153,11 @@ std::string ringProblemOf(listaduplaenc_detail::NotDeduced<Node> const* first, N
 // feed in it starts a new line, every other byte that is not a printable
 // character shows as `\ooo`. Without `label`, the position alone.
 template <class Node, class Label>
-void writeDotOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
-                Node* Node::*prev, Label label);
+void writeDotOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first,
+                Node* Node::*next, Node* Node::*prev, Label label);
 template <class Node>
-void writeDotOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
-                Node* Node::*prev);
+void writeDotOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first,
+                Node* Node::*next, Node* Node::*prev);
 
 // writeDotOf into the file at `path`; false when it cannot be opened or written.
 template <class Node, class Label>
@@ -287,8 +287,8 @@ LISTADUPLAENC_API std::string quotedText(std::string const& text);
 // The verdict on a ring of one's own, as ringVerdict (no node stands for a
 // header node there).
 template <class Node>
-RingVerdictOf<Node> ringVerdictOf(listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
-                                  Node* Node::*prev);
+RingVerdictOf<Node> ringVerdictOf(listaduplaenc_detail::NotDeduced<Node> const* first,
+                                  Node* Node::*next, Node* Node::*prev);
 
 // A ring of one's own's verdict in words, with its member names: each element
 // is followed by `names.key` and `value(element)` (any callable from
@@ -316,12 +316,13 @@ std::string ringProblemOf(listaduplaenc_detail::NotDeduced<Node> const* first, N
 // position and then `names.key` and `label(element)`, the labels in the given
 // language.
 template <class Node, class Label>
-void writeDotOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
-                Node* Node::*prev, RingNames const& names, Label label,
+void writeDotOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first,
+                Node* Node::*next, Node* Node::*prev, RingNames const& names, Label label,
                 Language language = Language::english);
 template <class Node>
-void writeDotOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
-                Node* Node::*prev, RingNames const& names, Language language = Language::english);
+void writeDotOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first,
+                Node* Node::*next, Node* Node::*prev, RingNames const& names,
+                Language language = Language::english);
 template <class Node, class Label>
 bool writeDotFileOf(std::string const& path, listaduplaenc_detail::NotDeduced<Node> const* first,
                     Node* Node::*next, Node* Node::*prev, RingNames const& names, Label label,
@@ -932,29 +933,32 @@ std::string ringProblemOf(listaduplaenc_detail::NotDeduced<Node> const* first, N
 template <class Node, class Name>
 std::string ringProblemOf(listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
                           Node* Node::*prev, Name name) {
-    return listaduplaenc_detail::textOf(ringVerdictOf<Node>(first, next, prev),
-                          listaduplaenc_detail::wordsOf(Language::english, RingNames()),
-                          listaduplaenc_detail::InParentheses<Name>{name});
+    return listaduplaenc_detail::textOf(
+        ringVerdictOf<Node>(first, next, prev),
+        listaduplaenc_detail::wordsOf(Language::english, RingNames()),
+        listaduplaenc_detail::InParentheses<Name>{name});
 }
 
 template <class Node>
-RingVerdictOf<Node> ringVerdictOf(listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
-                                  Node* Node::*prev) {
+RingVerdictOf<Node> ringVerdictOf(listaduplaenc_detail::NotDeduced<Node> const* first,
+                                  Node* Node::*next, Node* Node::*prev) {
     return listaduplaenc_detail::verdictOf(listaduplaenc_detail::ringOf<Node>(first, next, prev));
 }
 
 template <class Node>
 std::string verdictTextOf(RingVerdictOf<Node> const& verdict, RingNames const& names,
                           Language language) {
-    return listaduplaenc_detail::textOf(verdict, listaduplaenc_detail::wordsOf(language, names), listaduplaenc_detail::NoName());
+    return listaduplaenc_detail::textOf(verdict, listaduplaenc_detail::wordsOf(language, names),
+                                        listaduplaenc_detail::NoName());
 }
 
 template <class Node, class Value>
 std::string verdictTextOf(RingVerdictOf<Node> const& verdict, RingNames const& names, Value value,
                           Language language) {
     listaduplaenc_detail::KeyAndValue<Value> const shown{names.key, value};
-    return listaduplaenc_detail::textOf(verdict, listaduplaenc_detail::wordsOf(language, names),
-                          listaduplaenc_detail::InParentheses<listaduplaenc_detail::KeyAndValue<Value>>{shown});
+    return listaduplaenc_detail::textOf(
+        verdict, listaduplaenc_detail::wordsOf(language, names),
+        listaduplaenc_detail::InParentheses<listaduplaenc_detail::KeyAndValue<Value>>{shown});
 }
 
 template <class Node>
@@ -971,31 +975,34 @@ std::string ringProblemOf(listaduplaenc_detail::NotDeduced<Node> const* first, N
 }
 
 template <class Node, class Label>
-void writeDotOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
-                Node* Node::*prev, Label label) {
-    listaduplaenc_detail::writeRing(out, listaduplaenc_detail::ringOf<Node>(first, next, prev), label,
-                      listaduplaenc_detail::wordsOf(Language::english, RingNames()));
+void writeDotOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first,
+                Node* Node::*next, Node* Node::*prev, Label label) {
+    listaduplaenc_detail::writeRing(out, listaduplaenc_detail::ringOf<Node>(first, next, prev),
+                                    label,
+                                    listaduplaenc_detail::wordsOf(Language::english, RingNames()));
 }
 
 template <class Node>
-void writeDotOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
-                Node* Node::*prev) {
+void writeDotOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first,
+                Node* Node::*next, Node* Node::*prev) {
     writeDotOf<Node>(out, first, next, prev, RingNames());
 }
 
 template <class Node, class Label>
-void writeDotOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
-                Node* Node::*prev, RingNames const& names, Label label, Language language) {
+void writeDotOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first,
+                Node* Node::*next, Node* Node::*prev, RingNames const& names, Label label,
+                Language language) {
     listaduplaenc_detail::writeRing(out, listaduplaenc_detail::ringOf<Node>(first, next, prev),
-                      listaduplaenc_detail::KeyAndValue<Label>{names.key, label},
-                      listaduplaenc_detail::wordsOf(language, names));
+                                    listaduplaenc_detail::KeyAndValue<Label>{names.key, label},
+                                    listaduplaenc_detail::wordsOf(language, names));
 }
 
 template <class Node>
-void writeDotOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
-                Node* Node::*prev, RingNames const& names, Language language) {
-    listaduplaenc_detail::writeRing(out, listaduplaenc_detail::ringOf<Node>(first, next, prev), listaduplaenc_detail::NoName(),
-                      listaduplaenc_detail::wordsOf(language, names));
+void writeDotOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first,
+                Node* Node::*next, Node* Node::*prev, RingNames const& names, Language language) {
+    listaduplaenc_detail::writeRing(out, listaduplaenc_detail::ringOf<Node>(first, next, prev),
+                                    listaduplaenc_detail::NoName(),
+                                    listaduplaenc_detail::wordsOf(language, names));
 }
 
 template <class Node, class Label>
@@ -1008,8 +1015,8 @@ bool writeDotFileOf(std::string const& path, listaduplaenc_detail::NotDeduced<No
 template <class Node>
 bool writeDotFileOf(std::string const& path, listaduplaenc_detail::NotDeduced<Node> const* first,
                     Node* Node::*next, Node* Node::*prev) {
-    return listaduplaenc_detail::writeFile(path,
-                             [&](std::ostream& out) { writeDotOf<Node>(out, first, next, prev); });
+    return listaduplaenc_detail::writeFile(
+        path, [&](std::ostream& out) { writeDotOf<Node>(out, first, next, prev); });
 }
 
 template <class Node, class Label>

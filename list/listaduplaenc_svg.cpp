@@ -205,7 +205,8 @@ public:
 
 private:
     static std::string keyAttribute(listaduplaenc_detail::SvgBox const& b) {
-        return b.hasKey ? " data-chave=\"" + listaduplaenc_detail::xmlText(b.key) + "\"" : std::string();
+        return b.hasKey ? " data-chave=\"" + listaduplaenc_detail::xmlText(b.key) + "\""
+                        : std::string();
     }
 
     // Sizes every box, then places the circle, the header node in its
@@ -249,7 +250,8 @@ private:
             rowHeight = std::max(rowHeight, d.height);
         }
         // Wide enough for the widest line of the legend and the verdict too.
-        std::size_t widest = shownLength(listaduplaenc_detail::xmlText(scene_.prev + ": " + words_.insideArc));
+        std::size_t widest =
+            shownLength(listaduplaenc_detail::xmlText(scene_.prev + ": " + words_.insideArc));
         for (char const* line : {words_.broken, words_.named}) {
             widest = std::max(widest, shownLength(listaduplaenc_detail::xmlText(line)));
         }
@@ -406,8 +408,8 @@ private:
         Drawn const& from = boxAt(a.from);
         Stroke stroke;
         Point mark;
-        bool const onCircle =
-            a.from.kind == listaduplaenc_detail::SvgSpot::slot && a.to.kind == listaduplaenc_detail::SvgSpot::slot;
+        bool const onCircle = a.from.kind == listaduplaenc_detail::SvgSpot::slot &&
+                              a.to.kind == listaduplaenc_detail::SvgSpot::slot;
         bool const toBox = a.to.kind == listaduplaenc_detail::SvgSpot::slot ||
                            a.to.kind == listaduplaenc_detail::SvgSpot::apart ||
                            a.to.kind == listaduplaenc_detail::SvgSpot::header;
@@ -441,7 +443,8 @@ private:
             out_ << "<g class=\"marca nulo\"><circle cx=\"" << num(mark.x) << "\" cy=\""
                  << num(mark.y) << "\" r=\"3\" fill=\"" << kRed << "\"/><text x=\""
                  << num(mark.x + 5) << "\" y=\"" << num(mark.y + 12) << "\" fill=\"" << kRed
-                 << "\" font-size=\"10\">" << listaduplaenc_detail::xmlText(words_.null) << "</text></g>\n";
+                 << "\" font-size=\"10\">" << listaduplaenc_detail::xmlText(words_.null)
+                 << "</text></g>\n";
         } else if (a.to.kind == listaduplaenc_detail::SvgSpot::outside) {
             out_ << "<g class=\"marca fora\"><rect x=\"" << num(mark.x - 4) << "\" y=\""
                  << num(mark.y - 4) << "\" width=\"8\" height=\"8\" fill=\"none\" stroke=\"" << kRed
@@ -545,12 +548,15 @@ void writeSvg(std::ostream& out, ListaEnc const& list, Language language,
     node const* const head = list.head;
     RingVerdict const verdict = ringVerdict(list);
     scene.verdict = verdictText(verdict, language);
-    auto const text = [language](node const& e) { return listaduplaenc_detail::elementText(e, language); };
+    auto const text = [language](node const& e) {
+        return listaduplaenc_detail::elementText(e, language);
+    };
     auto const key = [](node const& e) { return std::to_string(e.key); };
     if (head == nullptr) {
         scene.note = pt ? "head: nulo\n(nunca preenchida)" : "head: null\n(never filled)";
         listaduplaenc_detail::Ring<node, NodeLinks> const none{nullptr, NodeLinks(), nullptr};
-        listaduplaenc_detail::buildSvgScene<node>(scene, none, nullptr, verdict, options, text, true, key);
+        listaduplaenc_detail::buildSvgScene<node>(scene, none, nullptr, verdict, options, text,
+                                                  true, key);
     } else {
         scene.header = true;
         if (head->next == nullptr) {
@@ -558,7 +564,8 @@ void writeSvg(std::ostream& out, ListaEnc const& list, Language language,
         }
         node const* const first = head->next == head ? nullptr : head->next;
         listaduplaenc_detail::Ring<node, NodeLinks> const ring{first, NodeLinks(), head};
-        listaduplaenc_detail::buildSvgScene<node>(scene, ring, head->next, verdict, options, text, true, key);
+        listaduplaenc_detail::buildSvgScene<node>(scene, ring, head->next, verdict, options, text,
+                                                  true, key);
     }
     listaduplaenc_detail::writeSvgScene(out, scene);
 }
@@ -573,8 +580,8 @@ void writeSvg(std::ostream& out, ListaEnc const& list) {
 
 bool writeSvgFile(std::string const& path, ListaEnc const& list, Language language,
                   SvgOptions const& options) {
-    return listaduplaenc_detail::writeFile(path,
-                             [&](std::ostream& out) { writeSvg(out, list, language, options); });
+    return listaduplaenc_detail::writeFile(
+        path, [&](std::ostream& out) { writeSvg(out, list, language, options); });
 }
 
 LISTADUPLAENC_END_NAMESPACE

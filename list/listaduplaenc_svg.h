@@ -102,19 +102,20 @@ LISTADUPLAENC_API bool writeSvgFile(std::string const& path, ListaEnc const& lis
 // `Node const&` to std::string), after `names.key` when it is given; a line
 // feed in the label starts a new line.
 template <class Node>
-void writeSvgOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
-                Node* Node::*prev);
+void writeSvgOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first,
+                Node* Node::*next, Node* Node::*prev);
 template <class Node, class Label>
-void writeSvgOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
-                Node* Node::*prev, Label label);
+void writeSvgOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first,
+                Node* Node::*next, Node* Node::*prev, Label label);
 template <class Node, class Label>
-void writeSvgOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
-                Node* Node::*prev, RingNames const& names, Label label,
+void writeSvgOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first,
+                Node* Node::*next, Node* Node::*prev, RingNames const& names, Label label,
                 Language language = Language::english,
                 SvgOptionsOf<Node> const& options = SvgOptionsOf<Node>());
 template <class Node>
-void writeSvgOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
-                Node* Node::*prev, RingNames const& names, Language language = Language::english,
+void writeSvgOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first,
+                Node* Node::*next, Node* Node::*prev, RingNames const& names,
+                Language language = Language::english,
                 SvgOptionsOf<Node> const& options = SvgOptionsOf<Node>());
 
 // ---- Implementation ---------------------------------------------------------
@@ -376,31 +377,33 @@ void writeRingSvg(std::ostream& out, Node const* first, Node* Node::*next, Node*
 }  // namespace listaduplaenc_detail
 
 template <class Node>
-void writeSvgOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
-                Node* Node::*prev) {
+void writeSvgOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first,
+                Node* Node::*next, Node* Node::*prev) {
     writeSvgOf<Node>(out, first, next, prev, RingNames());
 }
 
 template <class Node, class Label>
-void writeSvgOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
-                Node* Node::*prev, Label label) {
-    listaduplaenc_detail::writeRingSvg<Node>(out, first, next, prev, RingNames(), label, true, Language::english,
-                               SvgOptionsOf<Node>());
+void writeSvgOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first,
+                Node* Node::*next, Node* Node::*prev, Label label) {
+    listaduplaenc_detail::writeRingSvg<Node>(out, first, next, prev, RingNames(), label, true,
+                                             Language::english, SvgOptionsOf<Node>());
 }
 
 template <class Node, class Label>
-void writeSvgOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
-                Node* Node::*prev, RingNames const& names, Label label, Language language,
-                SvgOptionsOf<Node> const& options) {
-    listaduplaenc_detail::writeRingSvg<Node>(out, first, next, prev, names, label, true, language, options);
+void writeSvgOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first,
+                Node* Node::*next, Node* Node::*prev, RingNames const& names, Label label,
+                Language language, SvgOptionsOf<Node> const& options) {
+    listaduplaenc_detail::writeRingSvg<Node>(out, first, next, prev, names, label, true, language,
+                                             options);
 }
 
 template <class Node>
-void writeSvgOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
-                Node* Node::*prev, RingNames const& names, Language language,
+void writeSvgOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first,
+                Node* Node::*next, Node* Node::*prev, RingNames const& names, Language language,
                 SvgOptionsOf<Node> const& options) {
     auto const none = [](Node const&) { return std::string(); };
-    listaduplaenc_detail::writeRingSvg<Node>(out, first, next, prev, names, none, false, language, options);
+    listaduplaenc_detail::writeRingSvg<Node>(out, first, next, prev, names, none, false, language,
+                                             options);
 }
 
 LISTADUPLAENC_END_NAMESPACE

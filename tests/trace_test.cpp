@@ -417,8 +417,7 @@ TEST(TraceTest, SourceLinesAreTheLibrarysOwn) {
     list.inserir(1, "um");
     ASSERT_FALSE(recorder.writes.empty());
     std::string const first(listaduplaenc::trace::sourceLine(recorder.writes[0].line));
-    EXPECT_EQ(first.substr(first.find_first_not_of(' ')),
-              "element->next = element.get();");
+    EXPECT_EQ(first.substr(first.find_first_not_of(' ')), "element->next = element.get();");
     EXPECT_EQ(listaduplaenc::trace::sourceLine(1).substr(0, 10), "#include \"");
     EXPECT_TRUE(listaduplaenc::trace::sourceLine(0).empty());
     EXPECT_TRUE(listaduplaenc::trace::sourceLine(100000).empty());
