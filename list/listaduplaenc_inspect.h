@@ -57,6 +57,17 @@
 //   listaduplaenc::writeDotFileOf("anel.dot", first, &No::prox, &No::ant, names, valor,
 //                                 listaduplaenc::Language::portuguese);
 //
+// A ring whose header node is inside it (the textbook's sentinel, its next
+// the first element and its prev the last) is checked from the header node,
+// told so by RingNames::sentinel: the header node is then named as such, and
+// the elements are counted from the one after it:
+//
+//   listaduplaenc::RingNames names = {"prox", "ant", "valor"};
+//   names.sentinel = true;
+//   listaduplaenc::ringProblemOf(cabeca, &No::prox, &No::ant, names, valor,
+//                                listaduplaenc::Language::portuguese);
+//   // "elemento 1 (valor 20): o ant é nulo", "cabeça: o prox é nulo"
+//
 // The Portuguese wording keeps `next` and `prev` (or the names given) as they
 // are: they are the names a program writes, `e->next`, and the names the
 // explorer's `ligar` takes, so a student reads in the message what to look
@@ -130,8 +141,9 @@ LISTADUPLAENC_API bool writeDotFile(std::string const& path, ListaEnc const& lis
 // ---- Any ring ---------------------------------------------------------------
 // `first` is the first element, or null for an empty ring; `next` and `prev`
 // are the two link members, as `&No::prox` and `&No::ant`. Nothing stands for
-// a header node: a link to a node the walk does not reach is "a node outside
-// the ring".
+// a header node outside the ring: a link to a node the walk does not reach is
+// "a node outside the ring". A header node inside the ring is `first`, with
+// RingNames::sentinel (below).
 
 // ringProblem for any ring: empty when sound (also when `first` is null),
 // otherwise the same kind of one line, naming elements by position, e.g.
@@ -243,10 +255,17 @@ using RingVerdict = RingVerdictOf<node>;
 // The names of a ring's members as a message and a picture show them: the two
 // links, and the name shown before each element's value (none by default, as
 // in "element 2 (30)"; "valor" gives "element 2 (valor 30)").
+//   With `sentinel`, the first node is the ring's own header node, inside the
+// ring (the textbook's sentinel: its next is the first element, its prev the
+// last, and the last element's next is it): it is named the header node
+// ("cabeça") and shows no value, and the elements are counted from its next,
+// element 0 being the one after it. `first` is then the header node, never
+// null; an empty ring is the header node alone, its own next and prev.
 struct RingNames {
     char const* next = "next";
     char const* prev = "prev";
     char const* key = nullptr;
+    bool sentinel = false;
 };
 
 // The verdict on a list: what ringProblem names, as data. Positions count
@@ -605,13 +624,14 @@ struct Words {
     Language language;
     char const* next;
     char const* prev;
+    bool sentinel = false;  // the node at position 0 is the ring's header node
 
     bool portuguese() const { return language == Language::portuguese; }
     std::string linkName(RingLink link) const { return link == RingLink::next ? next : prev; }
 };
 
 inline Words wordsOf(Language language, RingNames const& names) {
-    return {language, names.next, names.prev};
+    return {language, names.next, names.prev, names.sentinel};
 }
 
 // A verdict in words. `name(element)` gives what follows an element's
@@ -637,13 +657,16 @@ public:
                 bool const itself = link.target.position == link.position;
                 if (pt) {
                     return subject(link) +
-                           (itself ? "o próprio " + element(link.target)
-                                   : where(link.target) + ", um elemento anterior") +
-                           ", então, seguindo o " + nextName() + ", nunca se volta ao elemento 0";
+                           (!itself ? where(link.target) + ", um elemento anterior"
+                            : isHeader(link.target.position)
+                                ? std::string("a própria cabeça")
+                                : "o próprio " + element(link.target)) +
+                           ", então, seguindo o " + nextName() + ", nunca se volta " +
+                           (words_.sentinel ? "à cabeça" : "ao elemento 0");
                 }
                 return subject(link) + where(link.target) +
                        (itself ? " itself" : ", an earlier element") + ", so the walk along " +
-                       nextName() + " never comes back to element 0";
+                       nextName() + " never comes back to " + start();
             }
             case RingFault::disagrees: {
                 std::string const other = words_.linkName(partner.link);
@@ -651,18 +674,18 @@ public:
                     return subject(link) + where(link.target) + (pt ? ", cujo " : ", whose ") +
                            other + (pt ? " é " : " is ") + where(partner.target);
                 }
-                std::string const at = std::to_string(partner.position);
                 return subject(link) + where(link.target) +
-                       (pt ? ", mas o " + other + " do elemento " + at + " é "
-                           : ", but element " + at + "'s " + other + " is ") +
+                       (pt ? ", mas o " + other + " " + ofElement(partner.position) + " é "
+                           : ", but " + ofElement(partner.position) + " " + other + " is ") +
                        where(partner.target);
             }
             case RingFault::notTheLast:
                 return subject(link) + where(link.target) +
                        (pt ? ", não o último elemento, o " + element(partner) + ", cujo " +
-                                 nextName() + " é o elemento 0"
+                                 nextName() + " é " +
+                                 (words_.sentinel ? "a cabeça" : "o elemento 0")
                            : ", not the last element, " + element(partner) + ", whose " +
-                                 nextName() + " is element 0");
+                                 nextName() + " is " + start());
         }
         return std::string();
     }
@@ -670,10 +693,34 @@ public:
 private:
     std::string nextName() const { return words_.linkName(RingLink::next); }
 
-    // "element 2 (key 3)", "elemento 2 (chave 3)".
+    // Whether the node at `position` is the ring's own header node.
+    bool isHeader(std::size_t position) const { return words_.sentinel && position == 0; }
+
+    // The number an element is called by: its position, or one less after
+    // the ring's own header node.
+    std::string number(std::size_t position) const {
+        return std::to_string(words_.sentinel ? position - 1 : position);
+    }
+
+    // Where every walk along next starts and must come back to.
+    std::string start() const { return words_.sentinel ? "the header node" : "element 0"; }
+
+    // "element 2 (key 3)", "elemento 2 (chave 3)"; "the header node", "cabeça".
     std::string element(std::size_t position, Node const* e) const {
-        return (words_.portuguese() ? "elemento " : "element ") + std::to_string(position) +
+        if (isHeader(position)) {
+            return words_.portuguese() ? "cabeça" : "the header node";
+        }
+        return (words_.portuguese() ? "elemento " : "element ") + number(position) +
                std::string(name_(*e));
+    }
+
+    // "do elemento 2", "element 2's"; "da cabeça", "the header node's".
+    std::string ofElement(std::size_t position) const {
+        bool const pt = words_.portuguese();
+        if (isHeader(position)) {
+            return pt ? "da cabeça" : "the header node's";
+        }
+        return pt ? "do elemento " + number(position) : "element " + number(position) + "'s";
     }
     std::string element(RingTarget<Node> const& t) const { return element(t.position, t.node); }
     std::string element(RingLinkOf<Node> const& l) const { return element(l.position, l.element); }
@@ -695,6 +742,9 @@ private:
                 return pt ? "um nó fora do anel" : "a node outside the ring";
             case RingPlace::element:
                 break;
+        }
+        if (isHeader(t.position)) {
+            return pt ? "a cabeça" : "the header node";
         }
         return (pt ? "o " : "") + element(t);
     }
@@ -825,9 +875,15 @@ void drawElements(std::ostream& out, Ring<Node, Links> const& ring, Label const&
     RingMap<Node, Links> const map(ring);
     std::size_t const count = map.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (words.sentinel && i == 0) {
+            // The ring's own header node: named, its value not shown.
+            out << "  e0 [label=\"" << (words.portuguese() ? "cabeça" : "header") << "\"];\n";
+            continue;
+        }
         std::string const text = std::string(label(*map.at(i)));
-        out << "  e" << std::to_string(i) << " [label=\"" << std::to_string(i)
-            << (text.empty() ? "" : "\\n") << dotLabel(text) << "\"];\n";
+        out << "  e" << std::to_string(i) << " [label=\""
+            << std::to_string(words.sentinel ? i - 1 : i) << (text.empty() ? "" : "\\n")
+            << dotLabel(text) << "\"];\n";
     }
     std::string const nextName = dotLabel(words.linkName(RingLink::next));
     std::string const prevName = dotLabel(words.linkName(RingLink::prev));

@@ -366,6 +366,21 @@ void writeRingSvg(std::ostream& out, Node const* first, Node* Node::*next, Node*
     auto const text = [&](Node const& e) { return hasLabel ? shown(e) : std::string(); };
     auto const key = [&](Node const& e) { return std::string(label(e)); };
     buildSvgScene(scene, ring, first, verdict, options, text, hasLabel, key);
+    if (names.sentinel) {
+        // The ring's own header node is named, its value not shown, and the
+        // elements are numbered from the one after it.
+        for (SvgSlot& slot : scene.slots) {
+            if (slot.elided) {
+                continue;
+            }
+            if (slot.firstPosition == 0) {
+                slot.box = SvgBox();
+                slot.box.name = pt ? "cabeça" : "header";
+            } else {
+                slot.box.name = std::to_string(slot.firstPosition - 1);
+            }
+        }
+    }
     if (!verdict.sound()) {
         scene.verdict = hasLabel ? textOf(verdict, wordsOf(language, names),
                                           InParentheses<KeyAndValue<Label>>{shown})
