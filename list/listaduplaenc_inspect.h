@@ -10,8 +10,12 @@
 // These functions read the links only, never change them, and always end,
 // whatever the links hold: a loop that does not pass the first element, a
 // link to null, to ListaEnc's header node or to a node of another ring.
-// They read no node that the links do not reach; a link to a released node
-// cannot be told apart from a sound one and must not be there.
+// They read no node that the links do not reach. They follow whatever the
+// links hold: a link to a released node (one freed before it was unlinked,
+// the commonest fault in a ring of one's own) cannot be told apart from a
+// sound one, and reading it is undefined behaviour, so that on a freed node
+// the verdict is undefined. AddressSanitizer (-fsanitize=address) or GCC's
+// -fanalyzer finds such a read.
 //
 // Positions count from 0 at the first element along `next`; a node is
 // "outside the ring" when the walk along `next` from the first element does
