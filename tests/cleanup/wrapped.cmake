@@ -1,9 +1,11 @@
 # Every test of this build that starts a terminal (tmux), a browser
 # (Chromium), a debugger (gdb, lldb) or Wine runs under
 # tests/run_cleaned.sh, which ends what it started however it ends: the
-# scripts a test's command names are read, and one that uses any of them must
-# come after run_cleaned.sh in the command.
-#   cmake -DBUILD=build-folder -DCTEST=ctest -P wrapped.cmake
+# script a test's command runs (the first it names, past a cross build's
+# emulator) is read, and one that names any of them must come after
+# run_cleaned.sh in the command.
+#   cmake -DBUILD=build-folder -DCTEST=ctest [-DEMULATOR=runner...] -P wrapped.cmake
+cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${CTEST} --show-only=json-v1 WORKING_DIRECTORY "${BUILD}"
                 OUTPUT_VARIABLE listing RESULT_VARIABLE status ERROR_VARIABLE error)
 if(NOT status EQUAL 0)
@@ -25,6 +27,10 @@ foreach(index RANGE ${last})
     string(JSON argument GET "${listing}" tests ${index} command ${at})
     if(argument MATCHES "/run_cleaned\\.sh$")
       set(cleaned ON)
+    elseif(argument IN_LIST EMULATOR)
+      # A cross build's emulator (Wine) runs every test's one program, which
+      # a timeout ends with it: the script is the one it runs.
+      continue()
     elseif(argument MATCHES "\\.(sh|py|js)$" AND EXISTS "${argument}")
       # The script the command runs, the first one named; those after it
       # are its arguments.
