@@ -603,9 +603,14 @@ public:
         mine.wrote = [](listaduplaenc::trace::Write const& w, void* self) {
             static_cast<Listener*>(self)->wrote(w);
         };
-        mine.compared = [](listaduplaenc::trace::Comparison const& c, void* self) {
-            static_cast<Listener*>(self)->compared(c);
-        };
+        // The walks' comparisons are only ever shown with passos: otherwise
+        // none is listened to, since one comes for every element a walk
+        // passes.
+        if (on_) {
+            mine.compared = [](listaduplaenc::trace::Comparison const& c, void* self) {
+                static_cast<Listener*>(self)->compared(c);
+            };
+        }
         mine.context = this;
         previous_ = listaduplaenc::trace::observe(mine);
 #else

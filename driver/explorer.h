@@ -134,6 +134,13 @@ public:
     Step run(std::string const& line, int lineNumber = 0);
     // True once `sair` was run.
     bool finished() const { return finished_; }
+    // Whether the lines run from now on make their pictures (Options::pictures
+    // and, while passos is on, Options::frames): a page replaying many lines
+    // draws only the one it shows.
+    void setPictures(bool on) {
+        options_.pictures = on;
+        options_.frames = on;
+    }
     // The list, for tests.
     ListaEnc const& list() const { return list_; }
     Options const& options() const { return options_; }

@@ -1,8 +1,9 @@
 // Measures the page's budgets, and asserts none of them (times depend on the
 // machine): its size; the time from opening it to the first answer, beside
 // the time to load the --html page of the same ten commands, in the same
-// browser; and one command with its drawing on a ring of 1,000 elements
-// (executar, which puts the SVG in the page, then the layout of it).
+// browser; one command with its drawing on a ring of 1,000 elements
+// (executar, which puts the SVG in the page, then the layout of it); and
+// links of 10,000 lines, from opening to the session replayed.
 //
 //   node budgets.js PAGE.html EXPLORER     (EXPLORER: a native exploraduplaenc)
 'use strict';
@@ -76,8 +77,22 @@ async function main() {
     }
     return { alone, laidOut, svg: drawing.innerHTML.length };
   });
+  // Long links: the time from opening the page to the session replayed.
+  const longLinks = [];
+  for (const [name, line] of [['tamanho', () => 'tamanho'], ['inserir', (i) => `inserir ${i} t${i}`]]) {
+    const fragment = '#sessao=' + encodeURIComponent(Array.from({ length: 10000 }, (_, i) => line(i)).join('\n'));
+    const opened = [];
+    for (let run = 0; run < 3; ++run) {
+      const tab = await browser.newPage();
+      await tab.goto(pathToFileURL(path.resolve(pagePath)).href + fragment);
+      opened.push(await tab.evaluate(async () => { await window.explorador.pronto; return performance.now(); }));
+      await tab.close();
+    }
+    longLinks.push(`a link of 10,000 ${name} lines opened and replayed: median ${ms(median(opened))} of 3 (budget 3 s)`);
+  }
   await browser.close();
   console.log(`page: ${fs.statSync(pagePath).size} bytes (budget 600 KB = 614400 bytes)`);
+  longLinks.forEach((line) => console.log(line));
   console.log(`opening to the first answer: median ${ms(median(firstAnswer))} of ${runs} (${firstAnswer.map(ms).join(', ')})`);
   console.log(`opening a link of the ten commands, all replayed: median ${ms(median(tenReplayed))}`);
   console.log(`loading the --html page of the ten commands (${fs.statSync(path.join(work, 'dez.html')).size} bytes): median ${ms(median(htmlLoaded))}`);

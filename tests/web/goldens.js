@@ -45,7 +45,7 @@ function run(engine, session) {
   let number = 0;
   for (const line of scriptLines(script)) {
     ++number;
-    const step = program.run(line, number);
+    const step = program.run(line, number, true);
     if (step.aborted) {
       throw new Error(`${session.name}: the engine stopped at line ${number}: ${step.err}`);
     }
