@@ -9,7 +9,10 @@
 // deterministic, so the same lines give the same ring and names). The lines
 // in effect are the page's address (#sessao=, one line a line feed): a link
 // opens the same session, replayed a slice at a time, without the pictures of
-// the lines it does not show (a step's picture is made when it is shown).
+// the lines it does not show (a step's picture is made when it is shown). A
+// line is a command or a statement of C++ alike; the code panel runs a block
+// of statements, each one a line of the session (Executar all of them, Passo
+// the next), and stops at the first one refused.
 //
 // window.explorador, for tests and instructors' scripts:
 //   pronto             a promise, resolved once the engine is ready and the
@@ -49,7 +52,17 @@
     failure: document.getElementById('falha'),
     report: document.getElementById('relato'),
     again: document.getElementById('reiniciar'),
+    code: document.getElementById('codigo'),
+    runCode: document.getElementById('executar'),
+    stepCode: document.getElementById('passo'),
+    codeStatus: document.getElementById('estado-codigo'),
+    codeLines: document.getElementById('linhas-codigo'),
   };
+
+  // The block of the code panel being run: its statements (the lines that
+  // are not blank or only a comment), each with its item in the panel's
+  // list, and the next one to run; null when no block is under way.
+  const block = { statements: null, next: 0 };
 
   const kFragment = '#sessao=';
   // The longest address kept, in characters: browsers keep up to about 2 MB.
@@ -175,8 +188,9 @@
 
   // ---- The session --------------------------------------------------------
 
-  // Runs a line as typed: drops the lines undone, runs it, shows it.
-  function run(line, number) {
+  // Runs a line as typed: drops the lines undone, runs it, shows it (unless
+  // `quiet`: a block shows the ring once, at its end).
+  function run(line, number, quiet) {
     if (state.stopped) {
       return null;
     }
@@ -186,7 +200,7 @@
         return null;
       }
     }
-    const step = runInEngine(line, number, true);
+    const step = runInEngine(line, number, !quiet);
     if (step === null) {
       return null;
     }
@@ -199,8 +213,10 @@
     state.finished = step.finished;
     page.log.appendChild(logItem(step, state.steps.length - 1));
     scrollLogToEnd();
-    show();
-    describeRing();
+    if (!quiet) {
+      show();
+      describeRing();
+    }
     return step;
   }
 
@@ -424,6 +440,8 @@
       ? 'Traz de volta a sessão que Recomeçar apagou' : 'Desfaz o último comando (ele continua na lista)';
     const ended = state.steps.slice(0, state.shown).some(function (s) { return s.finished; });
     page.input.disabled = state.stopped || opening || ended;
+    page.runCode.disabled = page.input.disabled;
+    page.stepCode.disabled = page.input.disabled;
     if (!state.stopped && !opening) {
       page.status.textContent = ended
         ? 'A sessão terminou (sair). Volte um comando ou recomece para continuar.'
@@ -779,7 +797,7 @@
   // Whether a line holds a command, as the engine reads it: not blank, not
   // only a comment.
   function holdsCommand(line) {
-    return !/^[ \t]*(#|\r?$)/.test(line);
+    return !/^[ \t]*(#|\/\/|\r?$)/.test(line);
   }
 
   // Replays the address's lines in a new session, a slice at a time, with
@@ -930,6 +948,102 @@
     page.status.textContent = copied ? 'Link copiado: cole-o numa mensagem.'
       : 'Selecione o link abaixo e copie-o (Ctrl+C).';
   }
+
+  // ---- The code panel --------------------------------------------------------
+
+  // The block in the editor, as the panel's list of lines; its statements
+  // are run from the first.
+  function startBlock() {
+    page.codeLines.textContent = '';
+    block.statements = [];
+    block.next = 0;
+    page.code.value.split('\n').forEach(function (text, index) {
+      const line = text.replace(/\r$/, '');
+      const item = document.createElement('li');
+      item.className = 'linha-codigo';
+      item.dataset.linha = String(index + 1);
+      item.textContent = line === '' ? ' ' : line;
+      page.codeLines.appendChild(item);
+      if (line.trim() !== '' && !/^\s*(\/\/|#)/.test(line)) {
+        block.statements.push({ line: line, item: item });
+      }
+    });
+    if (block.statements.length === 0) {
+      endBlock('O bloco não tem instruções.');
+    }
+  }
+
+  function endBlock(said) {
+    block.statements = null;
+    for (const item of page.codeLines.querySelectorAll('.seguinte')) {
+      item.classList.remove('seguinte');
+    }
+    page.codeStatus.textContent = said;
+  }
+
+  // Runs the block's next statement, highlighted; false once the block has
+  // ended (its last statement, or a refused one, which is marked with its
+  // message).
+  function stepBlock(quiet) {
+    const statement = block.statements[block.next];
+    for (const item of page.codeLines.querySelectorAll('.atual, .seguinte')) {
+      item.classList.remove('atual', 'seguinte');
+    }
+    statement.item.classList.add('atual');
+    const step = run(statement.line, 0, quiet);
+    if (step === null) {
+      endBlock('O motor parou.');
+      return false;
+    }
+    ++block.next;
+    const number = statement.item.dataset.linha;
+    if (!step.ok) {
+      statement.item.classList.add('recusada');
+      const message = document.createElement('div');
+      message.className = 'mensagem';
+      message.textContent = step.err.replace(/\n$/, '');
+      statement.item.appendChild(message);
+      endBlock('O bloco parou na linha ' + number + ', recusada: a lista ficou como estava antes dela.');
+      return false;
+    }
+    statement.item.classList.add('feita');
+    if (block.next === block.statements.length) {
+      endBlock('O bloco terminou (' + block.statements.length +
+               (block.statements.length === 1 ? ' instrução).' : ' instruções).'));
+      return false;
+    }
+    block.statements[block.next].item.classList.add('seguinte');
+    page.codeStatus.textContent = 'Linha ' + number + ' feita; a próxima está marcada.';
+    return true;
+  }
+
+  page.runCode.addEventListener('click', function () {
+    if (block.statements === null) {
+      startBlock();
+    }
+    while (block.statements !== null && stepBlock(true)) {
+      // every statement its own step in the log; the ring drawn once
+    }
+    show();
+    describeRing();
+  });
+
+  page.stepCode.addEventListener('click', function () {
+    if (block.statements === null) {
+      startBlock();
+    }
+    if (block.statements !== null) {
+      stepBlock(false);
+    }
+  });
+
+  // An edit starts the block again from its first line.
+  page.code.addEventListener('input', function () {
+    if (block.statements !== null || page.codeLines.children.length > 0) {
+      page.codeLines.textContent = '';
+      endBlock('');
+    }
+  });
 
   // ---- Help, from the engine's own ajuda ------------------------------------
 

@@ -378,7 +378,12 @@ function scriptLines(file) {
 
 group('executar() writes what exploraduplaenc --sem-desenho writes', async () => {
   const native = process.env.LISTADUPLAENC_EXPLORER;
-  for (const [name, errors, status] of [['sessao', 'sessao.erros.txt', 1], ['anel-de-tres', null, 0]]) {
+  // The student's C++ too: the three classic removals and the refusals.
+  for (const [name, errors, status] of [['sessao', 'sessao.erros.txt', 1], ['anel-de-tres', null, 0],
+                                        ['codigo-remover', null, 0],
+                                        ['codigo-delete-antes', 'codigo-delete-antes.erros.txt', 1],
+                                        ['codigo-esquecido', 'codigo-esquecido.erros.txt', 1],
+                                        ['codigo-recusas', 'codigo-recusas.erros.txt', 1]]) {
     const script = path.join(goldenDir, `${name}.txt`);
     let expected;
     if (native) {
@@ -436,6 +441,92 @@ group('executar() writes what exploraduplaenc --sem-desenho writes', async () =>
             'executar of a line as typed');
     }
   }
+});
+
+// The code panel as the page shows it: each line of the block, the current
+// one highlighted, the next one marked, a refused one in red with its message.
+function codePanel(page) {
+  return page.evaluate(() => ({
+    lines: [...document.querySelectorAll('#linhas-codigo li')].map((li) => ({
+      text: li.firstChild.textContent,
+      current: li.classList.contains('atual'),
+      next: li.classList.contains('seguinte'),
+      refused: li.classList.contains('recusada'),
+      message: li.querySelector('.mensagem') ? li.querySelector('.mensagem').textContent : '',
+    })),
+    status: document.getElementById('estado-codigo').textContent,
+    log: document.querySelectorAll('#historico li').length,
+    // The words of the drawing: its boxes' texts and its verdict.
+    drawn: document.querySelector('#desenho svg').textContent,
+  }));
+}
+
+group('the student\'s C++: typed in the box, and a block run in the code panel with Passo and Executar', async () => {
+  const page = await open();
+  await typeAll(page, ['inserir 10 dez', 'inserir 20 vinte', 'inserir 30 trinta', 'node* p = e2;']);
+  let step = await lastStep(page);
+  equal([step.typed, step.out, step.err, step.refused], ['lista> node* p = e2;', '', '', false],
+        'a declaration in the box');
+  check((await codePanel(page)).drawn.includes('e2 ← p'), 'the variable drawn on its node');
+  await type(page, 'p->next->key');
+  equal((await lastStep(page)).out, '30\n', 'a bare expression shows its value');
+  await type(page, 'q->next');
+  step = await lastStep(page);
+  check(step.refused && step.err.includes("'q' não foi declarada (coluna 1)"), 'an unknown name refused in red', step);
+  await page.close();
+
+  // The removal that deletes first: Passo a statement at a time, then
+  // Executar the rest; the block stops at the line that reads freed memory.
+  const panel = await open();
+  await typeAll(panel, ['inserir 10 dez', 'inserir 20 vinte', 'inserir 30 trinta']);
+  const block = ['node* p = e2;', '', '// apagar primeiro: errado', 'delete p;',
+                 'p->prev->next = p->next;', 'p->next->prev = p->prev;'];
+  await panel.click('#painel-codigo summary');  // the panel opens
+  await panel.click('#codigo');
+  await panel.keyboard.type(block.join('\n'));
+  await panel.click('#passo');
+  let shown = await codePanel(panel);
+  equal(shown.lines.map((l) => l.text), block.map((l) => (l === '' ? ' ' : l)), 'the block, line by line');
+  check(shown.lines[0].current && shown.lines[3].next, 'Passo: the first statement current, the next one marked', shown);
+  equal(shown.log, 4, 'the statement a step in the log');
+  check(shown.drawn.includes('e2 ← p'), 'p drawn on e2');
+  await panel.click('#passo');
+  shown = await codePanel(panel);
+  check(shown.lines[3].current && shown.lines[4].next, 'Passo: delete p; current', shown);
+  check(shown.drawn.includes('apagado na linha 5') &&
+        shown.drawn.includes('o next é e2 (apagado na linha 5: delete p): aponta para memória liberada'),
+        'the deleted node drawn apart, and the verdict naming the link to it', shown.drawn);
+  await panel.screenshot({ path: path.join(workDir, 'codigo-passo.png') });
+  await panel.click('#executar');
+  shown = await codePanel(panel);
+  check(shown.lines[4].refused && shown.lines[4].current, 'the refused line highlighted', shown);
+  equal(shown.lines[4].message,
+        'exploraduplaenc: p->prev: p aponta para e2 (apagado na linha 5: delete p); ler p->prev é usar memória liberada (use after free)',
+        'with its message');
+  check(!shown.lines[5].current && !shown.lines[5].refused, 'nothing after it runs', shown);
+  equal(shown.status, 'O bloco parou na linha 5, recusada: a lista ficou como estava antes dela.', 'the panel says where it stopped');
+  equal(shown.log, 6, 'each statement its own step in the log');
+  await panel.screenshot({ path: path.join(workDir, 'codigo.png') });
+  // Voltar steps back a statement; the address holds the statements.
+  await panel.click('#voltar');
+  equal(await panel.evaluate(() => document.getElementById('legenda').textContent), 'Depois de: delete p;', 'Voltar: one statement back');
+  check(decodeURIComponent(await panel.evaluate(() => location.hash)).includes('node* p = e2;\ndelete p;'),
+        'the session link keeps the statements');
+  await panel.close();
+
+  // The correct block, all at once.
+  const whole = await open('#sessao=' + encodeURIComponent('inserir 10 dez\ninserir 20 vinte\ninserir 30 trinta'));
+  await whole.click('#painel-codigo summary');
+  await whole.click('#codigo');
+  await whole.keyboard.type(['node* p = e2;', 'p->prev->next = p->next;', 'p->next->prev = p->prev;', 'delete p;'].join('\n'));
+  await whole.click('#executar');
+  shown = await codePanel(whole);
+  equal(shown.status, 'O bloco terminou (4 instruções).', 'Executar runs the whole block');
+  check(!shown.drawn.includes('apagado') || shown.drawn.includes('apagado na linha 7'), 'the last step drawn', shown.drawn);
+  equal(await whole.evaluate(() => window.explorador.executar('lista.ExibirLista();')),
+        { ok: true, saida: '10 30 \n', erros: '' }, 'executar runs a statement');
+  expectSoundRing(await drawing(whole), [10, 30], 'the ring after the block');
+  await whole.close();
 });
 
 group('when memory runs out the page shows the report, stops, and starts again', async () => {
