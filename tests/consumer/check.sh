@@ -75,17 +75,19 @@ session="$root/tests/golden/explorer/sessao"
   cmp - "$session.sem-desenho.txt"
 
 echo "== 2. shared install"
+# The project's version, MAJOR.MINOR.PATCH: the shared library's file name.
+project_version="$(sed -n 's/^ *VERSION \([0-9][0-9.]*\)$/\1/p' "$root/CMakeLists.txt" | head -n 1)"
 install_into shared -DBUILD_SHARED_LIBS=ON
-libdir="$(dirname "$(find "$work/shared-prefix" -name 'liblistaduplaenc.so.1.0.0')")"
-soname="$(objdump -p "$libdir/liblistaduplaenc.so.1.0.0" | awk '$1 == "SONAME" {print $2}')"
+libdir="$(dirname "$(find "$work/shared-prefix" -name "liblistaduplaenc.so.$project_version")")"
+soname="$(objdump -p "$libdir/liblistaduplaenc.so.$project_version" | awk '$1 == "SONAME" {print $2}')"
 [[ "$soname" == liblistaduplaenc.so.1 ]] || { echo "SONAME is '$soname'"; exit 1; }
-[[ "$(readlink "$libdir/liblistaduplaenc.so.1")" == liblistaduplaenc.so.1.0.0 ]]
+[[ "$(readlink "$libdir/liblistaduplaenc.so.1")" == "liblistaduplaenc.so.$project_version" ]]
 [[ "$(readlink "$libdir/liblistaduplaenc.so")" == liblistaduplaenc.so.1 ]]
 if [[ -n "$(find "$work/shared-prefix" -name '*.a')" ]]; then
   echo "a shared install holds a static archive"
   exit 1
 fi
-echo "SONAME $soname, links liblistaduplaenc.so -> .so.1 -> .so.1.0.0"
+echo "SONAME $soname, links liblistaduplaenc.so -> .so.1 -> .so.$project_version"
 consume shared "$work/shared-prefix"
 for program in "$work/shared-by-package/consumer" "$work/shared-by-pkg-config"; do
   loaded="$(ldd "$program" | awk '$1 == "liblistaduplaenc.so.1" {print $3}')"
@@ -146,7 +148,6 @@ echo "libdir=/opt/x/lib64"
 echo "== 4. the Debian source and binary packages (tools/deb.sh)"
 # The packages' version is the project's, with the Debian revision after it.
 version="$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)"
-project_version="$(sed -n 's/^ *VERSION \([0-9][0-9.]*\)$/\1/p' "$root/CMakeLists.txt" | head -n 1)"
 [[ "${version%-*}" == "$project_version" ]] ||
   { echo "debian/changelog is at $version, the project at $project_version"; exit 1; }
 echo "debian/changelog: $version, the project's $project_version"
@@ -206,7 +207,7 @@ done
 expected=(usr/include/listaduplaenc.h usr/include/listaduplaenc_inspect.h
   usr/include/listaduplaenc_version.h
   "usr/lib/$multiarch/liblistaduplaenc.a" "usr/lib/$multiarch/liblistaduplaenc.so"
-  "usr/lib/$multiarch/liblistaduplaenc.so.1" "usr/lib/$multiarch/liblistaduplaenc.so.1.0.0"
+  "usr/lib/$multiarch/liblistaduplaenc.so.1" "usr/lib/$multiarch/liblistaduplaenc.so.$project_version"
   "usr/lib/$multiarch/cmake/listaduplaenc/listaduplaencConfig.cmake"
   "usr/lib/$multiarch/cmake/listaduplaenc/listaduplaenc-shared-targets.cmake"
   "usr/lib/$multiarch/cmake/listaduplaenc/listaduplaenc-static-targets.cmake"
@@ -214,7 +215,7 @@ expected=(usr/include/listaduplaenc.h usr/include/listaduplaenc_inspect.h
   usr/bin/testaduplaenc usr/bin/exploraduplaenc
   usr/share/man/man1/testaduplaenc.1.gz usr/share/man/man1/exploraduplaenc.1.gz
   usr/share/doc/liblistaduplaenc1/copyright
-  "usr/share/gdb/auto-load/usr/lib/$multiarch/liblistaduplaenc.so.1.0.0-gdb.py"
+  "usr/share/gdb/auto-load/usr/lib/$multiarch/liblistaduplaenc.so.$project_version-gdb.py"
   usr/share/listaduplaenc/listaduplaenc_debug.py usr/share/listaduplaenc/listaduplaenc.natvis)
 for path in "${expected[@]}"; do
   [[ -e "$scratch/$path" || -L "$scratch/$path" ]] || { echo "the packages lack /$path"; exit 1; }
@@ -265,7 +266,7 @@ namespace=(unshare --mount)
 status=0
 shown="$("${namespace[@]}" bash -c "$(declare -f usr_session); usr_session \"\$@\"" usr \
   "$scratch" "$root/tests/debugger/program.cpp" "$work/usr-program")" || status=$?
-autoload="/usr/share/gdb/auto-load/usr/lib/$multiarch/liblistaduplaenc\.so\.1\.0\.0-gdb\.py"
+autoload="/usr/share/gdb/auto-load/usr/lib/$multiarch/liblistaduplaenc\.so\.${project_version//./\\.}-gdb\.py"
 if [[ "$status" == 77 ]] || ! command -v gdb >/dev/null; then
   echo "skipped: no gdb, or no mount namespace to lay the packages over /usr in"
 elif grep -q '= ListaEnc of 4 elements = {\[ring\] = "sound"' <<<"$shown" &&
