@@ -29,11 +29,12 @@ for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/source
 done
 ((${#sources[@]})) || skip "apt has no package sources configured in /etc/apt"
 
-# What the tests depend on, but the packages under test; dpkg-dev unpacks the
-# source package in the testbed.
+# What the tests depend on, but the packages under test (those debian/control
+# builds); dpkg-dev unpacks the source package in the testbed.
 mapfile -t include < <(
   { sed -n 's/^Depends://p' "$root/debian/tests/control" | tr ',' '\n'; echo dpkg-dev; } |
-    sed 's/^ *//; s/ *$//' | grep -v '^liblistaduplaenc' | grep . | sort -u)
+    sed 's/^ *//; s/ *$//' | grep . | sort -u |
+    grep -vxF -f <(sed -n 's/^Package: *//p' "$root/debian/control"))
 testbed="$root/build/testbed"
 tarball="$testbed/$release-$(printf '%s\n' "${include[@]}" | md5sum | cut -c1-12).tar"
 mkdir -p "$testbed"

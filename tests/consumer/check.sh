@@ -17,11 +17,11 @@
 #      another folder, under another umask, time zone and job count, give the
 #      same bytes; debian/rules clean then leaves that tree as it was; the
 #      packages' contents; lintian --pedantic on the source and the binaries;
-#   5. the autopkgtests of debian/tests: against the packages unpacked into
-#      a scratch root, and with autopkgtest in a chroot testbed
-#      (tools/autopkgtest.sh) where this runs as root.
-#   6. a plain gdb loading the debugger's printers from the packages as laid
-#      over /usr.
+#   5. the autopkgtests of debian/tests: the consumer's against the packages
+#      unpacked into a scratch root, and all of them with autopkgtest in a
+#      chroot testbed (tools/autopkgtest.sh) where this runs as root;
+#   6. the other autopkgtests (the installed programs, the page, a plain gdb
+#      loading the printers) with the unpacked packages laid over /usr.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 work="$(mktemp -d)"
@@ -216,11 +216,14 @@ expected=(usr/include/listaduplaenc.h usr/include/listaduplaenc_inspect.h
   usr/share/man/man1/testaduplaenc.1.gz usr/share/man/man1/exploraduplaenc.1.gz
   usr/share/doc/liblistaduplaenc1/copyright
   "usr/share/gdb/auto-load/usr/lib/$multiarch/liblistaduplaenc.so.$project_version-gdb.py"
-  usr/share/listaduplaenc/listaduplaenc_debug.py usr/share/listaduplaenc/listaduplaenc.natvis)
+  usr/share/listaduplaenc/listaduplaenc_debug.py usr/share/listaduplaenc/listaduplaenc.natvis
+  usr/share/listaduplaenc/explorador.html usr/share/doc/listaduplaenc-explorador/explorador.html)
 for path in "${expected[@]}"; do
   [[ -e "$scratch/$path" || -L "$scratch/$path" ]] || { echo "the packages lack /$path"; exit 1; }
 done
 echo "every file in place"
+cmp "$scratch/usr/share/listaduplaenc/explorador.html" "$root/docs/explorador.html" ||
+  { echo "the page's package does not hold docs/explorador.html"; exit 1; }
 # The .changes names the source package and every binary package.
 if ! lintian --pedantic -I --fail-on error,warning,info,pedantic "$changes" \
   >"$work/lintian.txt" 2>&1 || grep -v "running with root" "$work/lintian.txt" | grep -q .; then
@@ -251,29 +254,30 @@ case "$status" in
   *) exit 1 ;;
 esac
 
-echo "== 6. the debugger's printers, loaded by a plain gdb from the packages under /usr"
+echo "== 6. the other autopkgtests, with the packages unpacked over /usr"
 # In a mount namespace of its own, the unpacked packages lie over /usr
-# (nothing on the machine changes); a program is built against them there and
-# a plain gdb, told nothing, must load the auto-load file and print the list.
-usr_session() {  # SCRATCH PROGRAM.cpp PROGRAM
+# (nothing on the machine changes), and the tests of debian/tests that use the
+# installed programs, the page and the gdb printers run there as they would
+# on a system with the packages installed: a plain gdb, told nothing, must
+# load the auto-load file by itself.
+over_usr() {  # SCRATCH TEST...
   mount -t overlay overlay -o "lowerdir=$1/usr:/usr" /usr || exit 77
-  g++ -std=c++17 -g -O0 "$2" -llistaduplaenc -o "$3"
-  gdb -nx -batch -ex "break pause" -ex run -ex up -ex "print lista" \
-    -ex "info auto-load python-scripts" -ex kill "$3" 2>&1
+  shift
+  for test in "$@"; do
+    AUTOPKGTEST_TMP="$(mktemp -d)" "debian/tests/$test" || { echo "debian/tests/$test failed"; exit 1; }
+  done
 }
+mapfile -t tests < <(sed -n 's/^Test-Command: debian\/tests\/\([^ ]*\)$/\1/p' "$root/debian/tests/control")
 namespace=(unshare --mount)
 [[ "$(id -u)" == 0 ]] || namespace+=(--map-root-user)
 status=0
-shown="$("${namespace[@]}" bash -c "$(declare -f usr_session); usr_session \"\$@\"" usr \
-  "$scratch" "$root/tests/debugger/program.cpp" "$work/usr-program")" || status=$?
-autoload="/usr/share/gdb/auto-load/usr/lib/$multiarch/liblistaduplaenc\.so\.${project_version//./\\.}-gdb\.py"
-if [[ "$status" == 77 ]] || ! command -v gdb >/dev/null; then
-  echo "skipped: no gdb, or no mount namespace to lay the packages over /usr in"
-elif grep -q '= ListaEnc of 4 elements = {\[ring\] = "sound"' <<<"$shown" &&
-  grep -qE "^Yes +$autoload *$" <<<"$shown"; then
-  echo "a plain gdb loaded the printers from /usr by itself"
-else
-  echo "$shown"
-  echo "gdb did not load the packaged printers from /usr by itself"
+(cd "$root" && "${namespace[@]}" bash -c "$(declare -f over_usr); over_usr \"\$@\"" over_usr \
+  "$scratch" "${tests[@]}") >"$work/over-usr.txt" 2>&1 || status=$?
+if [[ "$status" == 77 ]]; then
+  echo "skipped: no mount namespace to lay the packages over /usr in"
+elif [[ "$status" != 0 ]]; then
+  cat "$work/over-usr.txt"
   exit 1
+else
+  cat "$work/over-usr.txt"
 fi
