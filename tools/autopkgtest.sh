@@ -50,9 +50,15 @@ trap 'rm -rf --one-file-system "$chroot_dir"' EXIT
 tar -xf "$tarball" -C "$chroot_dir"
 status=0
 # The chroot runner makes its folders inside the testbed under $TMPDIR, which
-# names a folder of this machine: there it is the testbed's own /tmp.
-TMPDIR=/tmp autopkgtest "$changes" -- chroot "$chroot_dir" >"$testbed/autopkgtest.log" 2>&1 ||
-  status=$?
+# names a folder of this machine: there it is the testbed's own /tmp. It
+# mounts nothing: the testbed gets a /proc of its own (gdb reads a program's
+# memory there), in a mount namespace that ends with the run.
+in_testbed() {  # CHROOT CHANGES
+  mount -t proc proc "$1/proc"
+  TMPDIR=/tmp autopkgtest "$2" -- chroot "$1"
+}
+unshare --mount bash -c "$(declare -f in_testbed); in_testbed \"\$@\"" in_testbed \
+  "$chroot_dir" "$changes" >"$testbed/autopkgtest.log" 2>&1 || status=$?
 # The summary: one line a test, with its verdict.
 sed -n '/@@@@@@@@@@@@@@@@@@@@ summary/,/^autopkgtest \[/p' "$testbed/autopkgtest.log" |
   sed '1d; $d'
