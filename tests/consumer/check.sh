@@ -162,10 +162,11 @@ done
 
 echo "-- the source package, made again from a checkout in another folder, under umask 077"
 # A checkout made under umask 077 has no group or other permissions; the
-# tarballs must not carry that, nor the folder, nor the time zone.
+# tarballs must not carry that, nor the folder, nor the time zone. It holds
+# the last commit, as tools/deb.sh packs it.
 checkout="$work/another/checkout"
 mkdir -p "$checkout"
-(cd "$root" && git ls-files -z | xargs -0 tar -cf - --) | tar -xf - -C "$checkout"
+git -C "$root" archive HEAD | tar -xf - -C "$checkout"
 chmod -R go-rwx "$checkout"
 (cd "$checkout" && git init -q && git add -A &&
   git -c user.name=check -c user.email=check@example.invalid commit -qm checkout)
