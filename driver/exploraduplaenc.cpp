@@ -244,6 +244,87 @@ std::vector<std::string> utf8Arguments(int argc, char** argv) {
     return std::vector<std::string>(argv, argv + argc);
 }
 
+// A script saved as "Unicode" by Notepad is UTF-16, with its byte order mark
+// first: read as text, in UTF-8, as every other script. A character that is
+// not whole (a lone surrogate, a last odd byte) becomes U+FFFD.
+bool isUtf16(std::string const& start) {
+    return start.compare(0, 2, "\xFF\xFE") == 0 || start.compare(0, 2, "\xFE\xFF") == 0;
+}
+
+std::string utf8FromUtf16(std::string const& bytes) {
+    bool const little = bytes.compare(0, 2, "\xFF\xFE") == 0;
+    auto const unit = [&](std::size_t at) {
+        auto const a = static_cast<unsigned char>(bytes[at]);
+        auto const b = static_cast<unsigned char>(bytes[at + 1]);
+        return little ? static_cast<unsigned>(a | (b << 8U)) : static_cast<unsigned>((a << 8U) | b);
+    };
+    auto const append = [](std::string& out, unsigned code) {
+        if (code < 0x80U) {
+            out += static_cast<char>(code);
+        } else if (code < 0x800U) {
+            out += static_cast<char>(0xC0U | (code >> 6U));
+            out += static_cast<char>(0x80U | (code & 0x3FU));
+        } else if (code < 0x10000U) {
+            out += static_cast<char>(0xE0U | (code >> 12U));
+            out += static_cast<char>(0x80U | ((code >> 6U) & 0x3FU));
+            out += static_cast<char>(0x80U | (code & 0x3FU));
+        } else {
+            out += static_cast<char>(0xF0U | (code >> 18U));
+            out += static_cast<char>(0x80U | ((code >> 12U) & 0x3FU));
+            out += static_cast<char>(0x80U | ((code >> 6U) & 0x3FU));
+            out += static_cast<char>(0x80U | (code & 0x3FU));
+        }
+    };
+    constexpr unsigned kReplacement = 0xFFFDU;
+    std::string text;
+    text.reserve(bytes.size());
+    std::size_t at = 2;
+    for (; at + 1 < bytes.size(); at += 2) {
+        unsigned code = unit(at);
+        if (code >= 0xD800U && code < 0xDC00U && at + 3 < bytes.size() && unit(at + 2) >= 0xDC00U &&
+            unit(at + 2) < 0xE000U) {
+            code = 0x10000U + ((code - 0xD800U) << 10U) + (unit(at + 2) - 0xDC00U);
+            at += 2;
+        } else if (code >= 0xD800U && code < 0xE000U) {
+            code = kReplacement;
+        }
+        append(text, code);
+    }
+    if (at < bytes.size()) {
+        append(text, kReplacement);
+    }
+    return text;
+}
+
+// Whether the line is valid UTF-8 (no overlong form, no surrogate, nothing
+// past U+10FFFF).
+bool isUtf8(std::string const& line) {
+    for (std::size_t at = 0; at < line.size();) {
+        auto const lead = static_cast<unsigned char>(line[at]);
+        std::size_t const length = lead < 0x80U   ? 1
+                                   : lead < 0xC2U ? 0
+                                   : lead < 0xE0U ? 2
+                                   : lead < 0xF0U ? 3
+                                   : lead < 0xF5U ? 4
+                                                  : 0;
+        if (length == 0 || at + length > line.size()) {
+            return false;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(line[at + k]) & 0xC0U) != 0x80U) {
+                return false;
+            }
+        }
+        auto const second = static_cast<unsigned char>(line[at + 1 < line.size() ? at + 1 : at]);
+        if ((lead == 0xE0U && second < 0xA0U) || (lead == 0xEDU && second >= 0xA0U) ||
+            (lead == 0xF0U && second < 0x90U) || (lead == 0xF4U && second >= 0x90U)) {
+            return false;
+        }
+        at += length;
+    }
+    return true;
+}
+
 // A script saved by a Windows editor may begin with the UTF-8 byte order
 // mark, which is not part of its first command.
 void skipByteOrderMark(std::string& line) {
@@ -258,6 +339,16 @@ char const kUsage[] =
     "[SCRIPT|-]\n";
 
 char const kPrompt[] = "lista> ";
+
+// Whether a write failed because its reader closed the pipe: EPIPE, which
+// the Windows C runtime reports as EINVAL.
+bool closedPipe(int error) {
+#ifdef _WIN32
+    return error == EPIPE || error == EINVAL;
+#else
+    return error == EPIPE;
+#endif
+}
 
 #ifdef LISTADUPLAENC_LIBEDIT
 // What libedit reads at the prompt: one character a call, as a code point
@@ -445,6 +536,56 @@ private:
     bool atTerminal_;
 };
 
+// "/?", which asks a Windows program for its help; elsewhere it is a path.
+bool isWindowsHelp([[maybe_unused]] char const* argument) {
+#ifdef _WIN32
+    return std::strcmp(argument, "/?") == 0;
+#else
+    return false;
+#endif
+}
+
+// Why an output cannot be made at `path` (a folder for --svg and --dot, a
+// file for --html), or empty: a path that is of the other kind, or whose
+// nearest existing folder is a file or cannot be written. Every output is
+// checked so before any is created, so that a session that cannot keep one
+// of them leaves none behind; the folders missing on the way are created for
+// each of them afterwards.
+std::string outputProblem(std::filesystem::path const& path, bool folder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::file_status const status = fs::status(path, error);
+    if (fs::exists(status)) {
+        if (folder && !fs::is_directory(status)) {
+            return explorer::utf8FromPath(path) + " não é uma pasta";
+        }
+        if (!folder && fs::is_directory(status)) {
+            return explorer::utf8FromPath(path) + " é uma pasta";
+        }
+        return std::string();
+    }
+    fs::path above = path.parent_path();
+    while (!above.empty() && !fs::exists(fs::status(above, error))) {
+        fs::path const up = above.parent_path();
+        if (up == above) {
+            break;
+        }
+        above = up;
+    }
+    if (above.empty()) {
+        above = ".";
+    }
+    if (!fs::is_directory(fs::status(above, error))) {
+        return explorer::utf8FromPath(above) + " não é uma pasta";
+    }
+#ifndef _WIN32
+    if (access(above.c_str(), W_OK | X_OK) != 0) {
+        return "sem permissão para escrever em " + explorer::utf8FromPath(above);
+    }
+#endif
+    return std::string();
+}
+
 int usage() {
     std::cerr << kUsage;
     return 2;
@@ -510,7 +651,8 @@ int main(int argc, char** argv) {
             char const option = argv[i][2];
             (option == 's' ? svgDir : option == 'd' ? dotDir : htmlFile) = argv[i + 1];
             ++i;
-        } else if (std::strcmp(argv[i], "--ajuda") == 0 || std::strcmp(argv[i], "--help") == 0) {
+        } else if (std::strcmp(argv[i], "--ajuda") == 0 || std::strcmp(argv[i], "--help") == 0 ||
+                   isWindowsHelp(argv[i])) {
             std::cout << kUsage
                       << "Lê um comando por linha (ajuda lista os comandos) e desenha o anel; "
                          "SCRIPT - é a entrada padrão.\n"
@@ -525,6 +667,10 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
+    if (showSteps && !explorer::kShowsSteps) {
+        std::cerr << "exploraduplaenc: " << explorer::kStepsNeedTheTrace << '\n';
+        return 1;
+    }
     std::ifstream file;
     if (path != nullptr) {
         file.open(explorer::pathFromUtf8(path), std::ios::binary);
@@ -533,8 +679,23 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::istream& in = path != nullptr ? static_cast<std::istream&>(file) : std::cin;
+    std::istream* input = path != nullptr ? static_cast<std::istream*>(&file) : &std::cin;
     bool const interactive = path == nullptr && isTerminal(stdin);
+    // A script in UTF-16 is read whole and handed on in UTF-8. Its first
+    // byte tells it (0xFF or 0xFE, which no UTF-8 text holds); any other
+    // script is read a line at a time, as it comes.
+    std::istringstream converted;
+    if (!interactive) {
+        int const first = input->peek();
+        if (first == 0xFF || first == 0xFE) {
+            std::ostringstream whole;
+            whole << input->rdbuf();
+            std::string const bytes = whole.str();
+            converted.str(isUtf16(bytes) ? utf8FromUtf16(bytes) : bytes);
+            input = &converted;
+        }
+    }
+    std::istream& in = *input;
     explorer::Options options;
     options.draw = !plain;
     options.steps = showSteps;
@@ -546,11 +707,38 @@ int main(int argc, char** argv) {
     options.colour = !plain && isTerminal(stdout) && (noColour == nullptr || *noColour == '\0') &&
                      terminalTakesColour();
 
-    for (char const* dir : {svgDir, dotDir}) {
+    // Every output is checked before any is made; then the folders are
+    // created, those missing above the page too.
+    struct Output {
+        char const* option;
+        char const* path;
+        bool folder;
+    };
+    Output const outputs[] = {
+        {"--svg", svgDir, true}, {"--dot", dotDir, true}, {"--html", htmlFile, false}};
+    for (Output const& output : outputs) {
+        if (output.path == nullptr) {
+            continue;
+        }
+        std::string const problem =
+            outputProblem(explorer::pathFromUtf8(output.path), output.folder);
+        if (!problem.empty()) {
+            std::cerr << "exploraduplaenc: " << output.option << ": não foi possível criar "
+                      << (output.folder ? "a pasta " : "") << output.path << ": " << problem
+                      << '\n';
+            return 1;
+        }
+    }
+    for (Output const& output : outputs) {
+        if (output.path == nullptr) {
+            continue;
+        }
+        std::filesystem::path const wanted = explorer::pathFromUtf8(output.path);
+        std::filesystem::path const folder = output.folder ? wanted : wanted.parent_path();
         std::error_code error;
-        if (dir != nullptr &&
-            (std::filesystem::create_directories(explorer::pathFromUtf8(dir), error), error)) {
-            std::cerr << "exploraduplaenc: não foi possível criar a pasta " << dir << '\n';
+        if (!folder.empty() && (std::filesystem::create_directories(folder, error), error)) {
+            std::cerr << "exploraduplaenc: " << output.option << ": não foi possível criar a pasta "
+                      << explorer::utf8FromPath(folder) << '\n';
             return 1;
         }
     }
@@ -593,15 +781,36 @@ int main(int argc, char** argv) {
     }
     // Why standard output failed, when it did.
     int writeError = 0;
+    // Whether a line of the script was found not to be UTF-8: said once.
+    bool toldEncoding = false;
     while (reader.next(line)) {
         ++number;
         if (number == 1 && !interactive) {
             skipByteOrderMark(line);
         }
+        // The line as the session runs it, and as the page shows it: without
+        // the carriage return a Windows editor ends it with.
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (!interactive && !toldEncoding && !isUtf8(line)) {
+            // An editor's "ANSI" (Windows-1252, Latin-1): the accents are
+            // other bytes than the ones typed at the prompt.
+            std::cerr << "exploraduplaenc: linha " << number << ": "
+                      << listaduplaenc::terminalText(line)
+                      << ": o script não está em UTF-8; salve-o como UTF-8 (no Bloco de Notas: "
+                         "Salvar como, Codificação UTF-8) para que os acentos sejam lidos como "
+                         "os digitados\n";
+            toldEncoding = true;
+        }
         explorer::Step const done = session.run(line, interactive ? 0 : number);
         std::cout << done.out << std::flush;
         std::cerr << done.err;
-        allGood = done.ok && allGood;
+        // A refused line typed at the prompt is told, and the session goes
+        // on: the student's session has not failed, so it ends with status
+        // 0 (and the build's explorar target does not fail). In a script it
+        // is a failure, status 1.
+        allGood = (done.ok || interactive) && allGood;
         if (done.command) {
             ++step;
             // With passos, first a picture of each link the command wrote.
@@ -644,7 +853,7 @@ int main(int argc, char** argv) {
     }
     if (writeError != 0 || !std::cout) {
         // A reader that closed the pipe wants no more: nothing to say.
-        if (writeError != EPIPE) {
+        if (!closedPipe(writeError)) {
             std::cerr << "exploraduplaenc: não foi possível escrever a saída"
                       << (writeError != 0 ? std::string(": ") + std::strerror(writeError) : "")
                       << '\n';

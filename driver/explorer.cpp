@@ -1,18 +1,31 @@
 #include "explorer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <iostream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "listaduplaenc_inspect.h"
 #include "listaduplaenc_trace.h"
 
 namespace explorer {
+
+#ifdef LISTADUPLAENC_TRACE
+bool const kShowsSteps = true;
+#else
+bool const kShowsSteps = false;
+#endif
+
+char const kStepsNeedTheTrace[] =
+    "passos: este explorador foi construído sem o rastreio das operações (com um só comando "
+    "g++); construído com CMake, ele mostra cada link escrito";
 
 char const kStartHint[] =
     "exploraduplaenc: ajuda (ou ?) lista os comandos, ajuda COMANDO explica um, sair termina.\n";
@@ -227,10 +240,11 @@ Entry const kCommands[] = {
      "mostra, ou deixa de mostrar, cada link que as operações escrevem",
      "passos ligados ou passos desligados (sem argumento, troca). Ligados, cada comando "
      "escreve antes da sua resposta uma linha por link escrito, na ordem: passo N: ALVO.LIGACAO: "
-     "ANTES -> DEPOIS, com ALVO lista (o head), cabeca (o nó cabeça), novo (o elemento que "
-     "inserir cria) ou [I] (a posição antes do comando), e ANTES e DEPOIS nulo, cabeca, novo ou "
-     "[J]; com o desenho, cada passo é seguido da sua linha de C++ na biblioteca, e cada "
-     "elemento comparado é listado (compara [0] pela frente, [4] por trás).",
+     "ANTES -> DEPOIS, cada nó pelo seu nome: e1, e2..., novo (o elemento que inserir está "
+     "criando), cabeça (o nó cabeça), nulo, e lista para o head (passo 2: e3.prev: e2 -> e1); "
+     "com o desenho, cada passo é seguido da sua linha de C++ na biblioteca, e cada percurso "
+     "diz de quem é e os elementos que comparou (compara (Busca, pelas duas pontas): e1 pela "
+     "frente, e4 por trás).",
      "passos sim"},
     {"ajuda",
      {"help", "?"},
@@ -296,6 +310,61 @@ Entry const* entryNamed(std::string const& word) {
     return found == std::end(kCommands) ? nullptr : found;
 }
 
+// How many letters must be changed, added, dropped or swapped with the next
+// one to turn `a` into `b` (the optimal string alignment distance).
+std::size_t editDistance(std::string const& a, std::string const& b) {
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i) {
+        d[i][0] = i;
+    }
+    for (std::size_t j = 0; j <= b.size(); ++j) {
+        d[0][j] = j;
+    }
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            std::size_t const cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+            }
+        }
+    }
+    return d[a.size()][b.size()];
+}
+
+// What a message about an unknown command `word` ends with: the command it
+// is a typo of, when one name is that close (one letter off for a short
+// name, two for a longer one), or where the commands are listed.
+std::string unknownCommand(std::string const& word) {
+    std::string const typed = lowered(word);
+    std::string best;
+    std::size_t bestDistance = 3;
+    auto const consider = [&](char const* name) {
+        std::string const candidate = name;
+        if (candidate.size() < 3 || typed.size() < 3 || typed.size() > 40) {
+            return;
+        }
+        std::size_t const allowed = candidate.size() <= 4 ? 1 : 2;
+        std::size_t const distance = editDistance(typed, candidate);
+        if (distance <= allowed && distance < bestDistance) {
+            best = candidate;
+            bestDistance = distance;
+        }
+    };
+    for (Entry const& entry : kCommands) {
+        consider(entry.name);
+        for (char const* alias : entry.aliases) {
+            if (alias != nullptr) {
+                consider(alias);
+            }
+        }
+    }
+    return "comando desconhecido: '" + typed + "' (" +
+           (best.empty() ? std::string("ajuda lista os comandos")
+                         : "você quis dizer " + best + "?") +
+           ")";
+}
+
 std::string usageOf(Entry const& entry) {
     return std::string(entry.name) + (*entry.syntax != '\0' ? " " : "") + entry.syntax;
 }
@@ -310,7 +379,8 @@ std::string helpText() {
     text +=
         "As palavras se separam por espaços; TEXTO é o resto da linha; # começa um\n"
         "comentário. help e ? são ajuda; exit e quit são sair. Cada elemento tem um\n"
-        "nome que fica (e1, e2...): o desenho o mostra, e ligar o aceita.\n";
+        "nome que fica (e1, e2...), com a sua posição de agora ao lado (e3 [1]): o\n"
+        "desenho e os passos os mostram, e ligar aceita os dois.\n";
     return text;
 }
 
@@ -410,11 +480,6 @@ std::string quoted(std::string const& text) {
     return listaduplaenc::quotedText(text);
 }
 
-// The inspection's verdict, in the explorer's language; empty when sound.
-std::string problemOf(ListaEnc const& list) {
-    return listaduplaenc::ringProblem(list, listaduplaenc::Language::portuguese);
-}
-
 // Sends what is written to std::cout to `buffer` while it lives, and gives
 // std::cout back its own buffer and state however the scope is left.
 class CoutTo {
@@ -474,26 +539,66 @@ std::string svgOf(Picture const& picture) {
     return svg.str();
 }
 
+#ifdef LISTADUPLAENC_TRACE
+// The operation whose code holds line `line` of listaduplaenc.cpp: the name
+// of the function defined on the nearest line above it that starts a
+// definition (at the start of the line, a name and its parameters, a brace),
+// without its class; empty when none is found.
+std::string functionAt(int line) {
+    // Found once for each line: the walks of a long session start on a few.
+    static std::unordered_map<int, std::string> found;
+    auto const known = found.find(line);
+    if (known != found.end()) {
+        return known->second;
+    }
+    std::string& name = found[line];
+    for (int at = line; at > 0 && line - at < 400; --at) {
+        std::string_view const text = listaduplaenc::trace::sourceLine(at);
+        if (text.empty() || !(std::isalpha(static_cast<unsigned char>(text[0])) != 0) ||
+            text.find('{') == std::string_view::npos) {
+            continue;
+        }
+        std::size_t const open = text.find('(');
+        std::size_t const space = text.find(' ');
+        if (open == std::string_view::npos || space == std::string_view::npos || space > open ||
+            text.compare(0, 9, "namespace") == 0 || text.compare(0, 6, "struct") == 0 ||
+            text.compare(0, 5, "class") == 0) {
+            continue;
+        }
+        std::size_t start = open;
+        while (start > 0 && (std::isalnum(static_cast<unsigned char>(text[start - 1])) != 0 ||
+                             text[start - 1] == '_' || text[start - 1] == ':')) {
+            --start;
+        }
+        name = std::string(text.substr(start, open - start));
+        std::size_t const scope = name.rfind("::");
+        if (scope != std::string::npos) {
+            name.erase(0, scope + 2);
+        }
+        return name;
+    }
+    return name;
+}
+#endif
+
 // What the traced library reports during one command: every link written,
 // with where it pointed before (what the command changed, for the drawings),
 // and with passos, kept in order and written after the operation, before its
 // answer, a line for each link written and, with the drawing, its line of C++
-// and the elements the walks compared; with frames, a picture of each write.
+// and the elements each walk compared, labelled with the operation whose
+// walk it is; with frames, a picture of each write. Every node is named as
+// the drawing names it: eN, novo for the one inserir is making, cabeça for
+// the header node, nulo.
 class Session::Listener {
 public:
-    explicit Listener(Session& session)
+    Listener(Session& session, Operation operation)
         : session_(session),
+          operation_(operation),
           on_(session.options_.steps),
           withCode_(session.options_.draw),
           frames_(session.options_.steps && session.options_.frames) {
-        ListaEnc const& list = session.list_;
-        header_ = list.head;
-        if (on_) {
-            std::vector<node const*> const before = RingNow(list).elements();
-            for (std::size_t i = 0; i < before.size(); ++i) {
-                at_.emplace(before[i], i);
-            }
-        }
+#ifdef LISTADUPLAENC_TRACE
+        header_ = session.list_.head;
         listaduplaenc::trace::Observer mine;
         mine.wrote = [](listaduplaenc::trace::Write const& w, void* self) {
             static_cast<Listener*>(self)->wrote(w);
@@ -503,29 +608,60 @@ public:
         };
         mine.context = this;
         previous_ = listaduplaenc::trace::observe(mine);
+#else
+        // Without the traced library, what the command changed is found by
+        // comparing every link the session holds before and after it.
+        static_cast<void>(operation_);
+        static_cast<void>(on_);
+        static_cast<void>(withCode_);
+        static_cast<void>(frames_);
+        ListaEnc const& list = session.list_;
+        if (list.head != nullptr) {
+            before_.push_back({list.head, true, list.head->next});
+        }
+        for (auto const& [e, held] : session.held_) {
+            before_.push_back({e, true, e->next});
+            before_.push_back({e, false, e->prev});
+        }
+#endif
     }
-    ~Listener() { listaduplaenc::trace::observe(previous_); }
+    ~Listener() {
+#ifdef LISTADUPLAENC_TRACE
+        listaduplaenc::trace::observe(previous_);
+#endif
+    }
     Listener(Listener const&) = delete;
     Listener& operator=(Listener const&) = delete;
 
     // Writes what was heard so far.
     void print() {
+#ifdef LISTADUPLAENC_TRACE
         takePicture();
         endComparison();
         session_.out_ << text_;
         text_.clear();
+#else
+        for (Change const& c : before_) {
+            node const* const now = c.isNext ? c.from->next : c.from->prev;
+            if (now != c.before) {
+                session_.record(c.from, c.isNext, c.before);
+            }
+        }
+        before_.clear();
+#endif
     }
 
 private:
+#ifdef LISTADUPLAENC_TRACE
     std::string nameOf(node const* e) const {
         if (e == nullptr) {
             return "nulo";
         }
         if (e == header_ || e == session_.list_.head) {
-            return "cabeca";
+            return "cabeça";
         }
-        auto const found = at_.find(e);
-        return found == at_.end() ? "novo" : "[" + std::to_string(found->second) + "]";
+        std::string const name = session_.nameOf(e);
+        return name.empty() ? "novo" : name;
     }
     void wrote(listaduplaenc::trace::Write const& w) {
         using listaduplaenc::trace::Link;
@@ -544,7 +680,7 @@ private:
         if (w.link == Link::head && header_ == nullptr) {
             header_ = w.after;  // the header node inserir makes
         }
-        if (w.link != Link::head && w.element != header_ && at_.count(w.element) == 0) {
+        if (w.link != Link::head && w.element != header_ && session_.held_.count(w.element) == 0) {
             novo_ = w.element;
         }
         char const* const link = w.link == Link::head   ? "head"
@@ -590,32 +726,68 @@ private:
             }
         }
         shown.apartNote = "fora do anel";
-        session_.writes_.push_back({pendingStep_, pendingCode_, session_.scene(shown)});
+        session_.writes_.push_back({pendingStep_, pendingCode_, session_.scene(shown, novo_)});
         rendering_ = false;
     }
-    // Each walk on a line of its own: the elements it compared, in order,
-    // and from which end.
+    // Whose walk a comparison on line `line` starts: the operation, and what
+    // the walk is for. remover's own code walks twice: the test of the first
+    // element, then the search from both ends.
+    std::string walkOf(int line) {
+        std::string function = functionAt(line);
+        bool const byText =
+            operation_ == Operation::buscainfo || operation_ == Operation::removerinfo;
+        if (function == "findTwoEnded") {
+            return byText ? "BuscaInfo, pelas duas pontas" : "Busca, pelas duas pontas";
+        }
+        if (function == "tamanho") {
+            return "tamanho, contando";
+        }
+        if (function == "GetNth") {
+            return "GetNth, até a posição";
+        }
+        if (function == "lastByWalk" || function == "inserir") {
+            return "inserir, até o último";
+        }
+        if (function == "removeMatch") {
+            return std::string(byText ? "removerinfo" : "remover") +
+                   (removalWalks_++ == 0 ? ", o primeiro" : ", pelas duas pontas");
+        }
+        return function;
+    }
+    // Each walk on a line of its own: whose walk it is, the elements it
+    // compared, in order, and from which end.
     void compared(listaduplaenc::trace::Comparison const& c) {
-        if (!on_ || !withCode_ || rendering_) {
+        if (!on_ || rendering_) {
             return;
         }
         if (c.startsWalk) {
             endComparison();
         }
-        comparing_ += (comparing_.empty() ? "  compara " : ", ") + nameOf(c.element) +
+        comparing_ += (comparing_.empty() ? "  compara (" + walkOf(c.line) + "): " : ", ") +
+                      nameOf(c.element) +
                       (c.end == listaduplaenc::trace::End::front ? " pela frente" : " por trás");
     }
+    // A walk ends where the next one starts, at a write or at the answer: its
+    // line goes among the passo lines when they show the code, and to the
+    // step's walks always.
     void endComparison() {
         if (!comparing_.empty()) {
-            text_ += comparing_ + "\n";
+            if (withCode_) {
+                text_ += comparing_ + "\n";
+            }
+            session_.walks_.push_back({comparing_.substr(comparing_.find_first_not_of(' ')),
+                                       static_cast<std::size_t>(count_)});
             comparing_.clear();
         }
     }
+#endif
 
     Session& session_;
+    Operation operation_;
     bool on_;
     bool withCode_;
     bool frames_;
+#ifdef LISTADUPLAENC_TRACE
     bool rendering_ = false;
     bool hasPending_ = false;
     listaduplaenc::trace::Write pending_{};
@@ -623,11 +795,14 @@ private:
     std::string pendingCode_;
     node const* header_ = nullptr;
     node const* novo_ = nullptr;
-    std::unordered_map<node const*, std::size_t> at_;
     listaduplaenc::trace::Observer previous_;
     int count_ = 0;
+    int removalWalks_ = 0;
     std::string text_;
     std::string comparing_;
+#else
+    std::vector<Change> before_;
+#endif
 };
 
 Session::Session(Options options) : options_(options) {}
@@ -654,6 +829,20 @@ void Session::adopt(node* e) {
     held_.emplace(e, Held{std::move(owned), ++made_, passes_});
     named_.emplace(made_, e);
     created_ = e;
+}
+
+std::string Session::problem() const {
+    listaduplaenc::RingVerdict const verdict = listaduplaenc::ringVerdict(list_);
+    if (verdict.fault == listaduplaenc::RingFault::none) {
+        return std::string();
+    }
+    // Each element named as the drawing names it, beside its position.
+    auto const named = [this](node const& e) {
+        std::string const name = nameOf(&e);
+        return (name.empty() ? "" : name + ", ") + "chave " + std::to_string(e.key);
+    };
+    return listaduplaenc::verdictTextOf(verdict, listaduplaenc::RingNames{}, named,
+                                        listaduplaenc::Language::portuguese);
 }
 
 std::string Session::nameOf(node const* e) const {
@@ -733,17 +922,18 @@ void Session::release() {
     }
 }
 
-Picture Session::scene(listaduplaenc::SvgOptions const& shown) const {
+Picture Session::scene(listaduplaenc::SvgOptions const& shown, node const* novo) const {
     using listaduplaenc::Language;
     Picture drawn;
     drawn.language = Language::portuguese;
     listaduplaenc::RingVerdict const verdict = listaduplaenc::ringVerdict(list_);
-    drawn.verdict = listaduplaenc::verdictText(verdict, Language::portuguese);
-    // Each box: the element's name, its key and its text.
-    auto const text = [this](node const& e) {
-        std::string const name = nameOf(&e);
-        return (name.empty() ? name : name + "\n") +
-               listaduplaenc::detail::elementText(e, Language::portuguese);
+    drawn.verdict = problem();
+    // Each box: on its first line the element's name (novo for the one
+    // inserir is making), then its key and its text. The first line becomes
+    // the box's title below.
+    auto const text = [this, novo](node const& e) {
+        std::string const name = &e == novo ? std::string("novo") : nameOf(&e);
+        return name + "\n" + listaduplaenc::detail::elementText(e, Language::portuguese);
     };
     auto const key = [](node const& e) { return std::to_string(e.key); };
     node const* const head = list_.head;
@@ -761,6 +951,26 @@ Picture Session::scene(listaduplaenc::SvgOptions const& shown) const {
         listaduplaenc::detail::Ring<node, NodeLinks> const ring{first, NodeLinks(), head};
         listaduplaenc::detail::buildSvgScene<node>(drawn, ring, head->next, verdict, shown, text,
                                                    true, key);
+    }
+    // A box's title is the name that stays, with the position of an element
+    // of the ring beside it ("e3 [1]"), as the text drawing writes them.
+    auto const retitle = [](listaduplaenc::detail::SvgBox& box, bool inRing) {
+        std::size_t const end = box.text.find('\n');
+        std::string const name = box.text.substr(0, end);
+        box.text = end == std::string::npos ? std::string() : box.text.substr(end + 1);
+        if (inRing) {
+            box.name = (name.empty() ? "" : name + " ") + "[" + box.name + "]";
+        } else if (!name.empty()) {
+            box.name = name;
+        }
+    };
+    for (listaduplaenc::detail::SvgSlot& slot : drawn.slots) {
+        if (!slot.elided) {
+            retitle(slot.box, true);
+        }
+    }
+    for (listaduplaenc::detail::SvgBox& box : drawn.apart) {
+        retitle(box, false);
     }
     return drawn;
 }
@@ -817,6 +1027,7 @@ Step Session::run(std::string const& raw, int lineNumber) {
     out_.clear();
     err_.clear();
     writes_.clear();
+    walks_.clear();
     changes_.clear();
     created_ = nullptr;
     hadHeader_ = list_.head != nullptr;
@@ -836,6 +1047,8 @@ Step Session::run(std::string const& raw, int lineNumber) {
     step.err = err_;
     step.writes = std::move(writes_);
     writes_.clear();
+    step.walks = std::move(walks_);
+    walks_.clear();
     if (options_.pictures && step.command) {
         step.picture = picture(step.ok);
     }
@@ -874,7 +1087,7 @@ bool Session::perform(std::string const& line) {
     std::string const rest = blank == std::string::npos ? "" : line.substr(blank);
     Entry const* const entry = entryNamed(word);
     if (entry == nullptr) {
-        return fail("comando desconhecido: '" + lowered(word) + "' (ajuda lista os comandos)");
+        return fail(unknownCommand(word));
     }
     // What the last command took out is let go once this one has run.
     bool const letGo = removed_ != nullptr || !detached_.empty() || !relinked_.empty();
@@ -898,10 +1111,10 @@ bool Session::execute(Entry const& entry, std::vector<std::string> const& words,
                       std::string const& text) {
     std::string const name = entry.name;
     if (entry.walks) {
-        std::string const problem = problemOf(list_);
-        if (!problem.empty()) {
+        std::string const verdict = problem();
+        if (!verdict.empty()) {
             return fail(name + (entry.feminine ? " recusada" : " recusado") +
-                        ", o anel está quebrado: " + problem);
+                        ", o anel está quebrado: " + verdict);
         }
     }
     // The integer argument: the first word, and the only one unless a text
@@ -934,8 +1147,7 @@ bool Session::execute(Entry const& entry, std::vector<std::string> const& words,
                 return fail(name + ": use ajuda, ou ajuda COMANDO");
             }
             if (words.size() == 1 && entryNamed(words[0]) == nullptr) {
-                return fail(name + ": comando desconhecido: '" + lowered(words[0]) +
-                            "' (ajuda lista os comandos)");
+                return fail(name + ": " + unknownCommand(words[0]));
             }
             break;
         case Arguments::onOff:
@@ -960,7 +1172,7 @@ bool Session::execute(Entry const& entry, std::vector<std::string> const& words,
 
     // The links the operation writes: what it changed, and with passos the
     // lines written after it, before its answer.
-    Listener steps(*this);
+    Listener steps(*this, entry.operation);
     switch (entry.operation) {
         case Operation::inserir: {
             // The text: what follows the key, blanks around it aside.
@@ -1055,11 +1267,14 @@ bool Session::execute(Entry const& entry, std::vector<std::string> const& words,
         case Operation::ligar:
             return link(words);
         case Operation::verificar: {
-            std::string const problem = problemOf(list_);
-            out_ << (problem.empty() ? "anel correto" : problem) << '\n';
+            std::string const verdict = problem();
+            out_ << (verdict.empty() ? "anel correto" : verdict) << '\n';
             return true;
         }
         case Operation::passos:
+            if (!kShowsSteps) {
+                return fail(kStepsNeedTheTrace);
+            }
             options_.steps = words.empty() ? !options_.steps : lowered(words[0]) == "sim";
             out_ << (options_.steps ? "passos ligados" : "passos desligados") << '\n';
             return true;
@@ -1139,7 +1354,7 @@ bool Session::link(std::vector<std::string> const& words) {
 
 void Session::draw() {
     constexpr std::size_t kEnds = 10;  // a long line shows this many at each end
-    std::string const problem = problemOf(list_);
+    std::string const verdict = problem();
     RingNow const positions(list_);
     std::vector<node const*> const& elements = positions.elements();
     auto const colour = [&](char const* code, std::string const& text) {
@@ -1151,8 +1366,10 @@ void Session::draw() {
         return (name.empty() ? "" : name + " ") + std::to_string(e->key) + " " + quoted(e->info);
     };
     auto const inRing = [&](node const* x) { return positions.of(x) != positions.size(); };
+    // An element of the ring: its name and, beside it, its position now.
     auto const position = [&](node const* x) {
-        return "[" + std::to_string(positions.of(x)) + "]";
+        std::string const name = nameOf(x);
+        return (name.empty() ? "" : name + " ") + "[" + std::to_string(positions.of(x)) + "]";
     };
     // Where a link of a ring element leads.
     auto const where = [&](node const* x) -> std::string {
@@ -1223,8 +1440,8 @@ void Session::draw() {
                 i = gap - 1;
                 continue;
             }
-            out_ << " " << position(walk[i]) << " " << shown(walk[i]) << " "
-                 << arrow(walk[i], isNext);
+            out_ << " " << position(walk[i]) << " " << std::to_string(walk[i]->key) << " "
+                 << quoted(walk[i]->info) << " " << arrow(walk[i], isNext);
         }
         out_ << " " << where(end) << "\n";
     };
@@ -1261,14 +1478,14 @@ void Session::draw() {
             // does not reach.
             for (std::size_t at = 0; at < elements.size(); ++at) {
                 if (!seen[at] && changed(elements[at], false)) {
-                    out_ << "  também mudou: " << position(elements[at]) << " "
-                         << shown(elements[at]) << ", prev " << arrow(elements[at], false) << " "
-                         << where(elements[at]->prev) << "\n";
+                    out_ << "  também mudou: " << position(elements[at]) << " " << elements[at]->key
+                         << " " << quoted(elements[at]->info) << ", prev "
+                         << arrow(elements[at], false) << " " << where(elements[at]->prev) << "\n";
                 }
             }
         }
-        if (!problem.empty()) {
-            out_ << "  " << colour("1;31", "anel quebrado: " + problem) << "\n";
+        if (!verdict.empty()) {
+            out_ << "  " << colour("1;31", "anel quebrado: " + verdict) << "\n";
         }
     }
     if (removed_ != nullptr) {

@@ -75,9 +75,16 @@ std::string svgOf(Picture const& picture);
 
 // One link written by an operation, with the ring just after that write.
 struct Write {
-    std::string step;  // "passo 3: novo.prev: novo -> [2]"
+    std::string step;  // "passo 3: novo.prev: novo -> e3"
     std::string code;  // its line of C++: "head->next->prev = novo;  // listaduplaenc.cpp:123"
     Picture picture;   // the written link marked as changed; the new node drawn apart
+};
+
+// One walk an operation made over the ring, with passos: whose walk it is and
+// the elements it compared, in order, and from which end.
+struct Walk {
+    std::string text;             // "compara (Busca, pelas duas pontas): e1 pela frente, ..."
+    std::size_t afterWrites = 0;  // how many of the step's writes came before it
 };
 
 // What one line did.
@@ -97,10 +104,20 @@ struct Step {
     Picture picture;
     // With Options::steps and Options::frames: each write, in order.
     std::vector<Write> writes;
+    // With Options::steps: each walk, in order among the writes. With
+    // Options::draw, Step::out shows them too, as compara lines.
+    std::vector<Walk> walks;
 };
 
 // The longest line run, in bytes; a longer one is refused.
 constexpr std::size_t kLongestLine = 4096;
+
+// Whether the explorer was built on the traced library, which reports each
+// link an operation writes: without it (the explorer built by one g++
+// command) the drawings still mark what a command changed, but `passos` is
+// refused with kStepsNeedTheTrace.
+extern bool const kShowsSteps;
+extern char const kStepsNeedTheTrace[];
 
 // The line a terminal session starts with: how to get help and how to leave.
 extern char const kStartHint[];
@@ -159,12 +176,16 @@ private:
     // Whether the command changed a link.
     bool changed(node const* from, bool isNext) const;
     void draw();
-    // The ring now, with what `shown` marks and draws apart.
-    Picture scene(listaduplaenc::SvgOptions const& shown) const;
+    // The ring now, with what `shown` marks and draws apart; `novo`, when
+    // given, is the element inserir is making, not yet named.
+    Picture scene(listaduplaenc::SvgOptions const& shown, node const* novo = nullptr) const;
     // The ring after the command: with `taken`, the links it changed marked
     // and what it took out drawn apart.
     Picture picture(bool taken) const;
     bool fail(std::string const& message);
+    // The inspection's verdict on the ring in the explorer's words, each
+    // element with its name; empty when the ring is sound.
+    std::string problem() const;
     // The name of an element the explorer holds ("e3"), or empty.
     std::string nameOf(node const* e) const;
 
@@ -193,6 +214,7 @@ private:
     std::vector<node const*> detached_;
     std::vector<node const*> relinked_;
     std::vector<Write> writes_;
+    std::vector<Walk> walks_;
 };
 
 }  // namespace explorer

@@ -7,7 +7,9 @@
 //   // to standard output and standard error for the line, byte for byte;
 //   // step.command: the line held one; step.svg: the ring after it (empty
 //   // for a blank line or a comment); step.writes: with passos, each link
-//   // written, {step, code, svg}; step.finished: after sair. When memory runs
+//   // written, {step, code, svg}; step.walks: with passos, each walk over
+//   // the ring, {text, afterWrites} (the compara line the terminal shows, and
+//   // how many writes came before it); step.finished: after sair. When memory runs
 // out outside inserir (which reports it and aborts the engine), the step is
 // {aborted: true, err}.
 //
@@ -127,6 +129,14 @@ private:
             writes.call<void>("push", write);
         }
         result.set("writes", writes);
+        val walks = val::array();
+        for (explorer::Walk const& walk : step.walks) {
+            val shownWalk = val::object();
+            shownWalk.set("text", textOf(walk.text));
+            shownWalk.set("afterWrites", static_cast<double>(walk.afterWrites));
+            walks.call<void>("push", shownWalk);
+        }
+        result.set("walks", walks);
         result.set("finished", session_.finished());
         return result;
     }

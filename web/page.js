@@ -99,6 +99,7 @@
       err: result.err,
       svg: result.svg,
       writes: result.writes,
+      walks: result.walks,
       finished: result.finished,
       addressLength: encodeURIComponent(line).length + 3,  // and its line feed, %0A
     };
@@ -222,8 +223,22 @@
     page.caption.textContent = step === null ? 'A lista antes de qualquer comando.'
       : 'Depois de: ' + step.line + (step.ok ? '' : ' (recusado: a lista ficou como estava)');
     page.writes.textContent = '';
+    // Each walk over the ring, as the terminal's compara line, in its place
+    // among the writes.
+    const addWalks = function (afterWrites) {
+      step.walks.forEach(function (walk) {
+        if (walk.afterWrites !== afterWrites) {
+          return;
+        }
+        const item = document.createElement('li');
+        item.className = 'comparacao';
+        item.textContent = walk.text;
+        page.writes.appendChild(item);
+      });
+    };
     if (step !== null) {
-      step.writes.forEach(function (write) {
+      step.writes.forEach(function (write, index) {
+        addWalks(index);
         const item = document.createElement('li');
         item.className = 'escrita';
         const words = document.createElement('div');
@@ -243,6 +258,7 @@
         item.appendChild(picture);
         page.writes.appendChild(item);
       });
+      addWalks(step.writes.length);
     }
     markLog();
     const commands = state.steps.filter(function (s) { return s.command; }).length;

@@ -133,6 +133,41 @@ TEST(ExplorerTest, ABadLineGetsItsMessageAndChangesNothing) {
     }
 }
 
+// A command name one or two letters off (a letter changed, added, dropped,
+// or two swapped) names the command meant; a word near none, or too short to
+// tell, points at ajuda.
+TEST(ExplorerTest, AnUnknownCommandNamesTheCommandItIsATypoOf) {
+    struct Case {
+        char const* line;
+        char const* ending;
+    };
+    Case const cases[] = {
+        {"insrir 30 trinta", "'insrir' (você quis dizer inserir?)"},
+        {"INSERIRR 30 trinta", "'inserirr' (você quis dizer inserir?)"},
+        {"remvoer 30", "'remvoer' (você quis dizer remover?)"},
+        {"removerinf dez", "'removerinf' (você quis dizer removerinfo?)"},
+        {"tamnho", "'tamnho' (você quis dizer tamanho?)"},
+        {"ppo", "'ppo' (você quis dizer pop?)"},
+        {"getnht 0", "'getnht' (você quis dizer getnth?)"},
+        {"sari", "'sari' (você quis dizer sair?)"},
+        {"xyz", "'xyz' (ajuda lista os comandos)"},
+        {"x", "'x' (ajuda lista os comandos)"},
+        {"inventar 3", "'inventar' (ajuda lista os comandos)"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.line);
+        Session session;
+        Written const w = session.run(c.line);
+        EXPECT_FALSE(w.ok);
+        EXPECT_EQ(w.err, std::string("exploraduplaenc: linha 1: comando desconhecido: ") +
+                             c.ending + "\n");
+        EXPECT_TRUE(session.list().head == nullptr);
+    }
+    EXPECT_EQ(Session().run("ajuda remvoer").err,
+              "exploraduplaenc: linha 1: ajuda: comando desconhecido: 'remvoer' (você quis dizer "
+              "remover?)\n");
+}
+
 TEST(ExplorerTest, ARefusedLineWritesNothingButItsMessageEvenWhenDrawing) {
     for (char const* line : {"ajuda x", "? a b", "sair agora", "tamanho 1", "remover", "voar",
                              "ligar 0 next 7", "getnth -2"}) {
@@ -267,12 +302,11 @@ TEST(ExplorerTest, AnElementKeepsItsNameAndCanBeLinkedBackByIt) {
     // Cut element 1 (e2) off: along next, 0 then 2; e2 is only named now.
     std::string const cut = session.run("ligar 0 next 2").out;
     EXPECT_EQ(cut,
-              "  cabeça -> [0]\n"
-              "  next: [0] e1 1 \"um\" => [1] e3 3 \"tres\" -> [0]\n"
-              "  prev: [1] e3 3 \"tres\" -> fora do anel (e2 2 \"dois\")\n"
-              "  anel quebrado: " +
-                  listaduplaenc::ringProblem(session.list(), listaduplaenc::Language::portuguese) +
-                  "\n");
+              "  cabeça -> e1 [0]\n"
+              "  next: e1 [0] 1 \"um\" => e3 [1] 3 \"tres\" -> e1 [0]\n"
+              "  prev: e3 [1] 3 \"tres\" -> fora do anel (e2 2 \"dois\")\n"
+              "  anel quebrado: elemento 0 (e1, chave 1): o next é o elemento 1 (e3, chave 3), "
+              "mas o prev do elemento 1 é um nó fora do anel\n");
     session.runAll(
         {"ligar 0 next e2", "ligar E2 NEXT e3", "ligar e3 prev cabeça", "ligar e3 prev e2"});
     EXPECT_TRUE(RingIsSound(session.list()));
@@ -280,10 +314,10 @@ TEST(ExplorerTest, AnElementKeepsItsNameAndCanBeLinkedBackByIt) {
     // An element out of the list: its change is shown, named.
     session.runAll({"pop"});
     EXPECT_EQ(session.run("ligar e1 next e1").out,
-              "  cabeça -> [0]\n"
-              "  next: [0] e2 2 \"dois\" -> [1] e3 3 \"tres\" -> [0]\n"
-              "  prev: [1] e3 3 \"tres\" -> [0] e2 2 \"dois\" -> [1]\n"
-              "  fora do anel: e1 1 \"um\", next => ele mesmo, prev -> [1]\n");
+              "  cabeça -> e2 [0]\n"
+              "  next: e2 [0] 2 \"dois\" -> e3 [1] 3 \"tres\" -> e2 [0]\n"
+              "  prev: e3 [1] 3 \"tres\" -> e2 [0] 2 \"dois\" -> e3 [1]\n"
+              "  fora do anel: e1 1 \"um\", next => ele mesmo, prev -> e3 [1]\n");
     session.runAll({"limpar"});
     Written const empty = session.run("ligar 0 next 1");
     EXPECT_EQ(empty.err,
@@ -309,7 +343,7 @@ TEST(ExplorerTest, AChangedPrevThatThePrevLineDoesNotReachIsShownApart) {
     // Along next: e1, e3, e2. The walk along prev from element 0's prev (e3)
     // runs e3, e1 and stops there: e2's own prev is on no line.
     std::string const out = session.run("ligar e2 prev 1").out;
-    EXPECT_NE(out.find("\n  também mudou: [2] e2 20 \"b\", prev => [1]\n"), std::string::npos)
+    EXPECT_NE(out.find("\n  também mudou: e2 [2] 20 \"b\", prev => e3 [1]\n"), std::string::npos)
         << out;
     EXPECT_EQ(session.run("verificar").out.find("também"), std::string::npos)
         << "only when the command changed it";
@@ -354,12 +388,11 @@ TEST(ExplorerTest, ABrokenRingRefusesEveryWalkButCanBeMendedOrEmptied) {
     Session session;
     session.runAll(
         {"inserir 1 um", "inserir 2 dois", "inserir 3 tres", "inserir 4 quatro", "ligar 2 prev 0"});
-    // The explorer speaks Portuguese: the inspection's verdict in its words.
+    // The explorer speaks Portuguese: the inspection's verdict in its words,
+    // each element with its name beside its position.
     std::string const problem =
-        listaduplaenc::ringProblem(session.list(), listaduplaenc::Language::portuguese);
-    ASSERT_EQ(problem,
-              "elemento 2 (chave 3): o prev é o elemento 0 (chave 1), mas o next do elemento 0 é "
-              "o elemento 1 (chave 2)");
+        "elemento 2 (e3, chave 3): o prev é o elemento 0 (e1, chave 1), mas o next do elemento 0 "
+        "é o elemento 1 (e2, chave 2)";
     for (char const* line : {"inserir 5 cinco", "remover 3", "removerinfo um", "pop", "busca 1",
                              "buscainfo um", "getnth 0", "tamanho", "exibirlista", "exibirinfo"}) {
         SCOPED_TRACE(line);
@@ -386,20 +419,20 @@ TEST(ExplorerTest, DrawsBothDirectionsTheChangedLinksAndTheUnlinkedElement) {
     session.runAll({"inserir 1 um", "inserir 2 dois", "inserir 3 tres"});
     EXPECT_EQ(session.run("remover 2").out,
               "2\n"
-              "  cabeça -> [0]\n"
-              "  next: [0] e1 1 \"um\" => [1] e3 3 \"tres\" -> [0]\n"
-              "  prev: [1] e3 3 \"tres\" => [0] e1 1 \"um\" -> [1]\n"
-              "  desligado: e2 2 \"dois\", next -> [1], prev -> [0]\n");
+              "  cabeça -> e1 [0]\n"
+              "  next: e1 [0] 1 \"um\" => e3 [1] 3 \"tres\" -> e1 [0]\n"
+              "  prev: e3 [1] 3 \"tres\" => e1 [0] 1 \"um\" -> e3 [1]\n"
+              "  desligado: e2 2 \"dois\", next -> e3 [1], prev -> e1 [0]\n");
     EXPECT_EQ(session.run("ligar 0 next nulo").out,
-              "  cabeça -> [0]\n"
-              "  next: [0] e1 1 \"um\" => nulo\n"
-              "  prev: [0] e1 1 \"um\" -> fora do anel (e3 3 \"tres\")\n"
-              "  anel quebrado: elemento 0 (chave 1): o next é nulo\n");
+              "  cabeça -> e1 [0]\n"
+              "  next: e1 [0] 1 \"um\" => nulo\n"
+              "  prev: e1 [0] 1 \"um\" -> fora do anel (e3 3 \"tres\")\n"
+              "  anel quebrado: elemento 0 (e1, chave 1): o next é nulo\n");
     session.runAll({"limpar"});
     EXPECT_EQ(session.run("inserir 7 a\x1b[2Jb\"").out,
-              "  cabeça => [0]\n"
-              "  next: [0] e4 7 \"a\\033[2Jb\\\"\" => [0]\n"
-              "  prev: [0] e4 7 \"a\\033[2Jb\\\"\" => [0]\n")
+              "  cabeça => e4 [0]\n"
+              "  next: e4 [0] 7 \"a\\033[2Jb\\\"\" => e4 [0]\n"
+              "  prev: e4 [0] 7 \"a\\033[2Jb\\\"\" => e4 [0]\n")
         << "a text cannot reach the terminal's control sequences";
 }
 
@@ -414,20 +447,20 @@ TEST(ExplorerTest, ALongRingShowsItsTwoEnds) {
     std::string next = "  next:";
     std::string prev = "  prev:";
     for (int i = 0; i < 10; ++i) {
-        next += " [" + std::to_string(i) + "] e" + std::to_string(i + 1) + " " + std::to_string(i) +
+        next += " e" + std::to_string(i + 1) + " [" + std::to_string(i) + "] " + std::to_string(i) +
                 " \"\" ->";
-        prev += " [" + std::to_string(39 - i) + "] e" + std::to_string(40 - i) + " " +
+        prev += " e" + std::to_string(40 - i) + " [" + std::to_string(39 - i) + "] " +
                 std::to_string(39 - i) + " \"\" " + (i == 0 ? "=>" : "->");
     }
     next += " ... (20 elementos) ...";
     prev += " ... (20 elementos) ...";
     for (int i = 30; i < 40; ++i) {
-        next += " [" + std::to_string(i) + "] e" + std::to_string(i + 1) + " " + std::to_string(i) +
+        next += " e" + std::to_string(i + 1) + " [" + std::to_string(i) + "] " + std::to_string(i) +
                 " \"\" " + (i >= 38 ? "=>" : "->");
-        prev += " [" + std::to_string(39 - i) + "] e" + std::to_string(40 - i) + " " +
+        prev += " e" + std::to_string(40 - i) + " [" + std::to_string(39 - i) + "] " +
                 std::to_string(39 - i) + " \"\" " + (i == 39 ? "=>" : "->");
     }
-    EXPECT_EQ(out, "  cabeça -> [0]\n" + next + " [0]\n" + prev + " [39]\n");
+    EXPECT_EQ(out, "  cabeça -> e1 [0]\n" + next + " e1 [0]\n" + prev + " e40 [39]\n");
 }
 
 // 32 elements, keys 0 to 31 with empty texts, then `remover 16`: the links
@@ -442,7 +475,7 @@ TEST(ExplorerTest, ALongRingKeepsWhatChangedInSight) {
     // Position p after the removal: key p below 16, p + 1 from there on.
     auto const item = [](int p, bool changed) {
         int const key = p < 16 ? p : p + 1;
-        return " [" + std::to_string(p) + "] e" + std::to_string(key + 1) + " " +
+        return " e" + std::to_string(key + 1) + " [" + std::to_string(p) + "] " +
                std::to_string(key) + " \"\" " + (changed ? "=>" : "->");
     };
     auto const run = [&](int from, int to, int changed) {  // from..to, either way
@@ -456,11 +489,12 @@ TEST(ExplorerTest, ALongRingKeepsWhatChangedInSight) {
     };
     std::string const next = "  next:" + run(0, 9, -1) + " ... (4 elementos) ..." +
                              run(14, 17, 15) + " ... (3 elementos) ..." + run(21, 30, -1) +
-                             " [0]\n";
+                             " e1 [0]\n";
     std::string const prev = "  prev:" + run(30, 21, -1) + " ... (3 elementos) ..." +
-                             run(17, 14, 16) + " ... (4 elementos) ..." + run(9, 0, -1) + " [30]\n";
-    EXPECT_EQ(out, "16\n  cabeça -> [0]\n" + next + prev +
-                       "  desligado: e17 16 \"\", next -> [16], prev -> [15]\n");
+                             run(17, 14, 16) + " ... (4 elementos) ..." + run(9, 0, -1) +
+                             " e32 [30]\n";
+    EXPECT_EQ(out, "16\n  cabeça -> e1 [0]\n" + next + prev +
+                       "  desligado: e17 16 \"\", next -> e18 [16], prev -> e16 [15]\n");
     EXPECT_TRUE(RingIsSound(drawing.list()));
 }
 

@@ -3,7 +3,7 @@
 # disk is reported and the status is 1; a reader that closed the pipe stops
 # the session quietly, even with SIGPIPE ignored; "-" is standard input and
 # "--" ends the options; --svg needs no Graphviz; a page that cannot be
-# written fails before the session starts.
+# written fails before the session starts, and before any output is made.
 # Each check compares the bytes of standard output and standard error and
 # the exit status.
 # Usage: outputs_test.sh EXPLORER WORK
@@ -86,13 +86,26 @@ fi
 
 # A page that cannot be written is told before any line runs: nothing on
 # standard output, status 1, a message that names the path.
-run "$explorer" --html no/such/folder/page.html script.txt
-if [[ "$got" != 1 || -s out ]] || ! grep -q '^exploraduplaenc: --html: .*no/such/folder/page.html' err; then
-  echo "FAIL an unwritable page: status $got"; cat out err
-  failures=$((failures + 1))
-else
-  echo "ok   an unwritable page"
-fi
+run "$explorer" --html script.txt/folder/page.html script.txt
+check "an unwritable page" 1 "" "exploraduplaenc: --html: não foi possível criar script.txt/folder/page.html: script.txt não é uma pasta
+"
+
+# Every output is checked before any is made: a page that cannot be written
+# leaves no folder of --svg or --dot behind; when all can be made, the
+# folders missing on the way are created for each, the page's too.
+run "$explorer" --sem-desenho --svg made/svg --dot made/dot --html script.txt/page.html script.txt
+check "one output that cannot be made" 1 "" "exploraduplaenc: --html: não foi possível criar script.txt/page.html: script.txt não é uma pasta
+"
+[[ ! -e made ]] || { echo "FAIL the folders of --svg and --dot were created for a session that did not run"; failures=$((failures + 1)); }
+run "$explorer" --sem-desenho --svg script.txt/svg --html made/page.html script.txt
+check "a folder under a file" 1 "" "exploraduplaenc: --svg: não foi possível criar a pasta script.txt/svg: script.txt não é uma pasta
+"
+[[ ! -e made ]] || { echo "FAIL the page's folder was created for a session that did not run"; failures=$((failures + 1)); }
+run "$explorer" --sem-desenho --svg made/svg --html made/html/page.html script.txt
+check "folders missing for both" 0 "1
+" ""
+[[ -s made/svg/passo-002.svg && -s made/html/page.html ]] ||
+  { echo "FAIL the missing folders were not created for both outputs"; ls -R made; failures=$((failures + 1)); }
 
 ((failures == 0)) || { echo "$failures checks failed"; exit 1; }
 echo "outputs: as expected"

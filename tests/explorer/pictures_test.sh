@@ -88,6 +88,24 @@ passo-005-6.svg 0.prev>3
 passo-006-1.svg 0.next>1
 passo-006-2.svg 1.prev>0'
 [[ "$marked" == "$expected" ]] || { echo "the pictures of the writes mark:"; echo "$marked"; exit 1; }
+# Each box is titled as the steps and the text drawing name it: the name that
+# stays, with the position beside it on the ring; `novo` while inserir makes
+# it; a removed element by its name alone.
+titles="$("$python" - "$work"/passos/passo-005-3.svg "$work"/passos/passo-006.svg <<'EOF'
+import os, sys, xml.dom.minidom
+for name in sys.argv[1:]:
+    root = xml.dom.minidom.parse(name).documentElement
+    shown = []
+    for g in root.getElementsByTagName('g'):
+        if 'elemento' in g.getAttribute('class').split():
+            title = g.getElementsByTagName('tspan')[0].firstChild.data
+            shown.append(('apart ' if 'aparte' in g.getAttribute('class') else '') + title)
+    print(os.path.basename(name) + ': ' + ', '.join(shown))
+EOF
+)"
+[[ "$titles" == 'passo-005-3.svg: e1 [0], e2 [1], e3 [2], apart novo
+passo-006.svg: e1 [0], e3 [1], e4 [2], apart e2' ]] ||
+  { echo "the boxes are titled:"; echo "$titles"; exit 1; }
 
 browser=""
 for name in chromium chromium-browser google-chrome; do
@@ -295,8 +313,15 @@ fi
 written="$(dom "file://$work/passos.html" | steps_of)"
 [[ "$(grep -c $'^[0-9]*\t' <<<"$written")" == 14 ]] ||
   fail "the page with passos has not 6 commands and 8 writes"
-grep -qF $'\tinserir 40 quarenta (passo 5: [2].next: [0] -> novo)\t' <<<"$written" ||
+grep -qF $'\tinserir 40 quarenta (passo 5: e3.next: e1 -> novo)\t' <<<"$written" ||
   { echo "no section for the fifth write of inserir:"; echo "$written"; exit 1; }
+# The same script saved with CRLF line ends (Notepad's): the same page, byte
+# for byte, its headings without the carriage return.
+sed 's/$/\r/' "$steps" >"$work/crlf.txt"
+"$explorer" --html "$work/crlf.html" "$work/crlf.txt" >/dev/null 2>&1
+crlf="$(dom "file://$work/crlf.html" | steps_of)"
+[[ "$crlf" == "$written" ]] || { echo "a CRLF script's page shows:"; echo "$crlf"; exit 1; }
+cmp "$work/crlf.html" "$work/passos.html" || fail "a CRLF script's page differs from its LF twin's"
 
 # Cut by SIGINT in the middle of a long script: the script's first 40 lines
 # reach the explorer, which waits for the rest; then the signal, as Ctrl-C

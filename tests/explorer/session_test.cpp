@@ -230,10 +230,10 @@ TEST(StepTest, EachWriteHasAPictureWithItsLinkMarked) {
     Expected const expected[] = {
         {"passo 1: novo.next: nulo -> novo", "a0.next", 1},
         {"passo 2: novo.prev: nulo -> novo", "a0.prev", 1},
-        {"passo 3: novo.prev: novo -> [2]", "a0.prev", 1},
-        {"passo 4: novo.next: novo -> [0]", "a0.next", 1},
-        {"passo 5: [2].next: [0] -> novo", "2.next", 0},
-        {"passo 6: [0].prev: [2] -> novo", "0.prev", 0},
+        {"passo 3: novo.prev: novo -> e3", "a0.prev", 1},
+        {"passo 4: novo.next: novo -> e1", "a0.next", 1},
+        {"passo 5: e3.next: e1 -> novo", "2.next", 0},
+        {"passo 6: e1.prev: e3 -> novo", "0.prev", 0},
     };
     explorer::Options options = plain();
     options.steps = true;
@@ -250,9 +250,34 @@ TEST(StepTest, EachWriteHasAPictureWithItsLinkMarked) {
         EXPECT_NE(write.code.find("  // listaduplaenc.cpp:"), std::string::npos) << write.code;
         EXPECT_EQ(changedArrows(write.picture), std::set<std::string>{expected[i].arrow});
         EXPECT_EQ(write.picture.apart.size(), expected[i].apart);
+        // Each box is titled by the name the steps use: the element being
+        // made is novo until inserir ends, the others their name and position.
+        if (!write.picture.apart.empty()) {
+            EXPECT_EQ(write.picture.apart[0].name, "novo");
+        }
+        ASSERT_FALSE(write.picture.slots.empty());
+        EXPECT_EQ(write.picture.slots[0].box.name, "e1 [0]");
         passos += "  " + write.step + "\n";
     }
     EXPECT_EQ(step.out, passos) << "the same steps as the text says";
+    // The walk to the last element, between the new node's own links and the
+    // links to it, labelled with the operation whose walk it is.
+    ASSERT_EQ(step.walks.size(), 1U);
+    EXPECT_EQ(step.walks[0].text,
+              "compara (inserir, até o último): e1 pela frente, e2 pela frente, e3 pela frente");
+    EXPECT_EQ(step.walks[0].afterWrites, 2U);
+    // After the command the new element has its name; one taken out is drawn
+    // apart by its name alone.
+    explorer::Step const removed = session.run("remover 20");
+    ASSERT_EQ(removed.walks.size(), 4U) << "the lookup, the count, the first, the search";
+    std::vector<std::string> walks;
+    for (explorer::Walk const& walk : removed.walks) {
+        walks.push_back(walk.text.substr(0, walk.text.find(':')));
+        EXPECT_EQ(walk.afterWrites, 0U);
+    }
+    EXPECT_EQ(walks, (std::vector<std::string>{
+                         "compara (Busca, pelas duas pontas)", "compara (tamanho, contando)",
+                         "compara (remover, o primeiro)", "compara (remover, pelas duas pontas)"}));
     options.frames = false;
     explorer::Session textOnly(options);
     EXPECT_TRUE(textOnly.run("inserir 1 um").writes.empty());
@@ -315,7 +340,7 @@ TEST(SessionMemoryTest, AnElementNoLinkReachesIsReleasedAndItsNameNeverComesBack
               "exploraduplaenc: linha 4: ligar: e1 foi liberado: nenhum link chegava mais a ele\n");
     EXPECT_EQ(session.run("ligar e9 next e2", 4).err,
               "exploraduplaenc: linha 4: ligar: 'e9' não é o nome de um elemento (e1 a e2)\n");
-    EXPECT_NE(session.run("inserir 3 tres").out.find("[1] e3 3 \"tres\""), std::string::npos);
+    EXPECT_NE(session.run("inserir 3 tres").out.find("e3 [1] 3 \"tres\""), std::string::npos);
     // e3 cut loose by ligar: no link reaches it, but ligar took it out, so it
     // stays for one command, and can be linked back in that one.
     runAll(session, {"ligar 0 next 0", "ligar 0 prev 0"});

@@ -16,23 +16,26 @@ trap tmux_stop EXIT
 # A clean environment: colours on (a terminal, NO_COLOR unset), a UTF-8
 # locale. After the explorer, the shell says so on the line it finds.
 tmux_ new-session -d -x 160 -y 50 \
-  "env -u NO_COLOR TERM=xterm LANG=C.UTF-8 '$explorer'; printf 'FIM DO EXPLORADOR\n'; sleep 60"
+  "env -u NO_COLOR TERM=xterm LANG=C.UTF-8 '$explorer'; printf 'FIM DO EXPLORADOR %s\n' \$?; sleep 60"
 
 # The start says once how to get help.
 wait_for "ajuda (ou ?) lista os comandos"
 wait_for "lista>"
 [[ "$(screen | grep -c "ajuda (ou ?)")" == 1 ]] || fail "the start hint is not shown once"
 type_line "inserir 10 dez"
-wait_for 'next: [0] e1 10 "dez" => [0]'
+wait_for 'next: e1 [0] 10 "dez" => e1 [0]'
 # In a terminal the changed links are coloured.
 tmux_ capture-pane -e -p -t 0 | grep -qF $'33m=>' ||
   { echo "no colour in a terminal"; tmux_ capture-pane -e -p -t 0 | od -c | head; exit 1; }
 type_line "inserir 20 vinte"
 type_line "inserir 30 trinta"
-wait_for 'next: [0] e1 10 "dez" -> [1] e2 20 "vinte" => [2] e3 30 "trinta" => [0]'
-wait_for 'prev: [2] e3 30 "trinta" => [1] e2 20 "vinte" -> [0] e1 10 "dez" => [2]'
+wait_for 'next: e1 [0] 10 "dez" -> e2 [1] 20 "vinte" => e3 [2] 30 "trinta" => e1 [0]'
+wait_for 'prev: e3 [2] 30 "trinta" => e2 [1] 20 "vinte" -> e1 [0] 10 "dez" => e3 [2]'
+# A typo names the command meant, and changes nothing.
+type_line "insrir 30 trinta"
+wait_for "exploraduplaenc: comando desconhecido: 'insrir' (você quis dizer inserir?)"
 type_line "remover 20"
-wait_for 'desligado: e2 20 "vinte", next -> [1], prev -> [0]'
+wait_for 'desligado: e2 20 "vinte", next -> e3 [1], prev -> e1 [0]'
 type_line "ligar 1 prev 1"
 wait_for "anel quebrado:"
 type_line "tamanho"
@@ -51,7 +54,7 @@ wait_for "limpar desligou 2 elementos: não estão mais na lista, e ela não os 
 # Accents typed arrive as the bytes a script holds: the same answer as the
 # script gives, shown as text, not as escapes.
 type_line "inserir 7 João Ação"
-wait_for 'e4 7 "João Ação"'
+wait_for 'e4 [0] 7 "João Ação"'
 if screen | grep -qF '\303'; then fail "typed accents arrived as other bytes"; fi
 expected="$(printf 'inserir 7 João Ação\ngetnth 0\n' | "$explorer" --sem-desenho)"
 type_line "getnth 0"
@@ -68,11 +71,11 @@ if [[ "$reader" == libedit ]]; then
   tmux_ send-keys -t 0 Left Left Left Left
   tmux_ send-keys -t 0 -l "r"
   tmux_ send-keys -t 0 Enter
-  wait_for 'e5 8 "trinta"'
+  wait_for 'e5 [1] 8 "trinta"'
   tmux_ send-keys -t 0 Up Up
   wait_for "lista> getnth 0"
   tmux_ send-keys -t 0 Down Enter
-  wait_for 'e6 8 "trinta"'
+  wait_for 'e6 [2] 8 "trinta"'
   # Keys that do not edit here (function keys, Page Down, Insert) leave no
   # trace in the line; Shift with an arrow moves as the arrow, End moves to
   # the end.
@@ -82,7 +85,7 @@ if [[ "$reader" == libedit ]]; then
   tmux_ send-keys -t 0 End
   tmux_ send-keys -t 0 -l "+"
   tmux_ send-keys -t 0 Enter
-  wait_for 'e7 9 "-ab+"'
+  wait_for 'e7 [3] 9 "-ab+"'
 else
   # What an arrow sends where nothing edits the line is refused, and the list
   # stays as it was.
@@ -92,12 +95,14 @@ else
   type_line "tamanho"
   wait_for_count "1" 1
 fi
-if screen | grep -qF 'e5 8 "t'"$(printf '\033')"; then fail "an escape became data"; fi
+if screen | grep -qF ' 8 "t'"$(printf '\033')"; then fail "an escape became data"; fi
 
-# The end of input at the prompt ends the prompt's line first.
+# The end of input at the prompt ends the prompt's line first, and the
+# session ends well (status 0), though lines typed in it were refused.
 tmux_ send-keys -t 0 C-d
 wait_for "FIM DO EXPLORADOR"
-screen | grep -qxF "FIM DO EXPLORADOR" || fail "the end of input left the prompt's line open"
+screen | grep -qxE "FIM DO EXPLORADOR [0-9]+" || fail "the end of input left the prompt's line open"
+screen | grep -qxF "FIM DO EXPLORADOR 0" || fail "a typed session with refused lines did not end with status 0"
 
 # A script's texts reach the terminal escaped: one that would retitle the
 # terminal, clear it, or start a C1 control sequence (C2 9B) leaves the
@@ -123,32 +128,35 @@ wait_for "lista>"
 for command in "inserir 10 dez" "inserir 20 vinte" "inserir 30 trinta" "inserir 40 quarenta"; do
   type_line "$command"
 done
-wait_for 'next: [0] e1 10 "dez" -> [1] e2 20 "vinte" -> [2] e3 30 "trinta" => [3] e4 40'
+wait_for 'next: e1 [0] 10 "dez" -> e2 [1] 20 "vinte" -> e3 [2] 30 "trinta" => e4 [3] 40'
 type_line "remover 20"
-wait_for 'desligado: e2 20 "vinte", next -> [1], prev -> [0]'
+wait_for 'desligado: e2 20 "vinte", next -> e3 [1], prev -> e1 [0]'
 shown="$(screen | sed -n '/^lista> inserir 40 quarenta$/,$p' | grep -E '^  (passo|compara|    )')"
+# Every element by the name it keeps, each walk by whose walk it is. The
+# lines of C++ are compared by their place only: their text is the
+# library's, checked by the golden sessions.
 expected='  passo 1: novo.next: nulo -> novo
-      relink<&node::next>(element.get(), element.get());  // listaduplaenc.cpp:LINE
+      CODE  // listaduplaenc.cpp:LINE
   passo 2: novo.prev: nulo -> novo
-      relink<&node::prev>(element.get(), element.get());  // listaduplaenc.cpp:LINE
-  compara [0] pela frente, [1] pela frente, [2] pela frente
-  passo 3: novo.prev: novo -> [2]
-      relink<&node::prev>(added, last);  // listaduplaenc.cpp:LINE
-  passo 4: novo.next: novo -> [0]
-      relink<&node::next>(added, first);  // listaduplaenc.cpp:LINE
-  passo 5: [2].next: [0] -> novo
-      relink<&node::next>(last, added);  // listaduplaenc.cpp:LINE
-  passo 6: [0].prev: [2] -> novo
-      relink<&node::prev>(first, added);  // listaduplaenc.cpp:LINE
-  compara [0] pela frente, [3] por trás, [1] pela frente
-  compara [0] pela frente, [1] pela frente, [2] pela frente, [3] pela frente
-  compara [0] pela frente
-  compara [0] pela frente, [3] por trás, [1] pela frente
-  passo 1: [0].next: [1] -> [2]
-      relink<&node::next>(before, after);  // listaduplaenc.cpp:LINE
-  passo 2: [2].prev: [1] -> [0]
-      relink<&node::prev>(after, before);  // listaduplaenc.cpp:LINE'
-[[ "$(sed -E 's/cpp:[0-9]+$/cpp:LINE/' <<<"$shown")" == "$expected" ]] ||
+      CODE  // listaduplaenc.cpp:LINE
+  compara (inserir, até o último): e1 pela frente, e2 pela frente, e3 pela frente
+  passo 3: novo.prev: novo -> e3
+      CODE  // listaduplaenc.cpp:LINE
+  passo 4: novo.next: novo -> e1
+      CODE  // listaduplaenc.cpp:LINE
+  passo 5: e3.next: e1 -> novo
+      CODE  // listaduplaenc.cpp:LINE
+  passo 6: e1.prev: e3 -> novo
+      CODE  // listaduplaenc.cpp:LINE
+  compara (Busca, pelas duas pontas): e1 pela frente, e4 por trás, e2 pela frente
+  compara (tamanho, contando): e1 pela frente, e2 pela frente, e3 pela frente, e4 pela frente
+  compara (remover, o primeiro): e1 pela frente
+  compara (remover, pelas duas pontas): e1 pela frente, e4 por trás, e2 pela frente
+  passo 1: e1.next: e2 -> e3
+      CODE  // listaduplaenc.cpp:LINE
+  passo 2: e3.prev: e2 -> e1
+      CODE  // listaduplaenc.cpp:LINE'
+[[ "$(sed -E 's/^      .*  \/\/ listaduplaenc\.cpp:[0-9]+$/      CODE  \/\/ listaduplaenc.cpp:LINE/' <<<"$shown")" == "$expected" ]] ||
   fail "--passos did not show the writes of inserir 40 and remover 20"
 type_line "sair"
 wait_for "FIM DO EXPLORADOR"

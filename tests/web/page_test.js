@@ -236,11 +236,11 @@ group('a broken link, then a refused line in red with the list unchanged', async
   await type(page, 'verificar');
   const verdict = await lastStep(page);
   equal(verdict.out,
-        'elemento 2 (chave 3): o prev é o elemento 0 (chave 1), mas o next do elemento 0 é o elemento 1 (chave 2)\n',
+        'elemento 2 (e3, chave 3): o prev é o elemento 0 (e1, chave 1), mas o next do elemento 0 é o elemento 1 (e2, chave 2)\n',
         'what verificar says');
   const before = await drawing(page);
   for (const [line, message] of [
-    ['tamanho', 'exploraduplaenc: tamanho recusado, o anel está quebrado: elemento 2 (chave 3): o prev é o elemento 0 (chave 1), mas o next do elemento 0 é o elemento 1 (chave 2)\n'],
+    ['tamanho', 'exploraduplaenc: tamanho recusado, o anel está quebrado: elemento 2 (e3, chave 3): o prev é o elemento 0 (e1, chave 1), mas o next do elemento 0 é o elemento 1 (e2, chave 2)\n'],
     ['desconhecido', 'exploraduplaenc: comando desconhecido: \'desconhecido\' (ajuda lista os comandos)\n'],
   ]) {
     await type(page, line);
@@ -326,7 +326,7 @@ group('passos: each write with its line of C++ and its picture, the link written
   await typeAll(page, ['inserir 1 um', 'passos', 'inserir 2 dois']);
   const step = await lastStep(page);
   check(step.out.startsWith('  passo 1: novo.next: nulo -> novo\n'), 'the passo lines in the answer', step.out);
-  const writes = await page.$$eval('#escritas li', (items) => items.map((i) => ({
+  const writes = await page.$$eval('#escritas li.escrita', (items) => items.map((i) => ({
     step: i.querySelector('.passo-escrito').textContent,
     code: i.querySelector('.codigo').textContent,
     changed: [...i.querySelectorAll('path.ligacao.mudou')].map((p) => `${p.dataset.de}.${p.dataset.ligacao}`),
@@ -340,6 +340,20 @@ group('passos: each write with its line of C++ and its picture, the link written
   }
   expectSoundRing(await drawing(page), [1, 2], 'the ring after passos and inserir');
   await page.screenshot({ path: path.join(workDir, 'passos.png'), fullPage: true });
+  // Each walk as the terminal shows it, labelled by whose walk it is, in its
+  // place among the writes: remover's four, before its two writes.
+  await typeAll(page, ['inserir 3 tres', 'remover 2']);
+  const items = await page.$$eval('#escritas li', (all) => all.map((i) =>
+    i.classList.contains('comparacao') ? i.textContent : i.querySelector('.passo-escrito').textContent));
+  equal(items, [
+    'compara (Busca, pelas duas pontas): e1 pela frente, e3 por trás, e2 pela frente',
+    'compara (tamanho, contando): e1 pela frente, e2 pela frente, e3 pela frente',
+    'compara (remover, o primeiro): e1 pela frente',
+    'compara (remover, pelas duas pontas): e1 pela frente, e3 por trás, e2 pela frente',
+    'passo 1: e1.next: e2 -> e3',
+    'passo 2: e3.prev: e2 -> e1',
+  ], 'the walks and the writes of remover, as the terminal shows them');
+  await page.screenshot({ path: path.join(workDir, 'passos-remover.png'), fullPage: true });
   await page.close();
 });
 

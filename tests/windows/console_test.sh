@@ -24,11 +24,15 @@ tmux_ new-session -d -x 120 -y 40 "LANG=C.UTF-8 $start; echo \$? >status; sleep 
 lines=("inserir 1 João" "inserir 2 ação, é" "getnth 1")
 wait_for "lista>"
 type_line "${lines[0]}"
-wait_for 'next: [0] e1 1 "João" => [0]'
+wait_for 'next: e1 [0] 1 "João" => e1 [0]'
 type_line "${lines[1]}"
-wait_for 'next: [0] e1 1 "João" => [1] e2 2 "ação, é" => [0]'
+wait_for 'next: e1 [0] 1 "João" => e2 [1] 2 "ação, é" => e1 [0]'
 type_line "${lines[2]}"
 wait_for '2 ação, é'
+# A refused line typed at the prompt: its message, and the session still ends
+# with status 0.
+type_line "insrir 3 três"
+wait_for "(você quis dizer inserir?)"
 type_line "sair"
 wait_for_file status
 [[ "$(cat status 2>/dev/null)" == 0 ]] || { echo "the explorer did not end with status 0"; screen; exit 1; }
@@ -49,7 +53,7 @@ start="$(printf '%q ' "${runner[@]}" cmd /c "chcp & $(printf 'Z:%s' "$(tr / '\\'
 tmux_ new-session -d -x 120 -y 40 "LANG=C.UTF-8 $start; echo \$? >status; sleep 60"
 wait_for "lista>"
 type_line "inserir 1 João"
-wait_for 'next: [0] e1 1 "João" => [0]'
+wait_for 'next: e1 [0] 1 "João" => e1 [0]'
 type_line "sair"
 wait_for_file status
 mapfile -t pages < <(screen | grep -E '^Active code page: [0-9]+' || true)

@@ -5,8 +5,9 @@
 # page named with both in such a folder. The files must land under the names
 # given, in UTF-8 as Linux sees them, with nothing else beside them; each
 # picture is drawn by the explorer itself (no Graphviz here), and the page
-# holds one of them per step. A page in a folder that does not exist is
-# refused before any line runs, naming the path as it was given.
+# holds one of them per step. A page in a folder that does not exist gets
+# its folder, as --svg does; one under a file is refused before any line
+# runs, naming the path as it was given.
 # Usage: pictures_test.sh EXPLORER WORK RUNNER...
 set -euo pipefail
 explorer="$1" work="$2"
@@ -62,12 +63,19 @@ page="páginas com espaço/sessão ação.html"
   fail "the page does not hold the 2 pictures"
 grep -q '</html>' "$page" || fail "the page has no end"
 
-# A page that cannot be created: said at once, nothing run, status 1.
+# A page in folders that do not exist yet: they are made, with their names.
+run_ok missing "$explorer" --sem-desenho --html "não há\\ainda\\sessão.html" \
+  "roteiro com espaço ação.txt"
+[[ "$(grep -c '<section class="passo"' "não há/ainda/sessão.html")" == 2 ]] ||
+  fail "--html into missing folders: no page of 2 steps in 'não há/ainda'"
+
+# A page that cannot be created (under a file): said at once, nothing run,
+# status 1.
 status=0
-"${runner[@]}" "$explorer" --sem-desenho --html "não há\\sessão.html" "roteiro com espaço ação.txt" \
-  >missing.out 2>missing.err || status=$?
-[[ "$status" == 1 ]] || fail "--html into a missing folder: status $status"
-[[ ! -s missing.out ]] || fail "--html into a missing folder ran the script: $(cat missing.out)"
-grep -qF 'não há\sessão.html' missing.err ||
-  fail "--html into a missing folder does not name it: $(cat missing.err)"
+"${runner[@]}" "$explorer" --sem-desenho --html "roteiro com espaço ação.txt\\sessão.html" \
+  "roteiro com espaço ação.txt" >refused.out 2>refused.err || status=$?
+[[ "$status" == 1 ]] || fail "--html under a file: status $status"
+[[ ! -s refused.out ]] || fail "--html under a file ran the script: $(cat refused.out)"
+grep -qF 'roteiro com espaço ação.txt\sessão.html' refused.err ||
+  fail "--html under a file does not name it: $(cat refused.err)"
 echo "pictures on Windows: folders and files with a space and an accent, drawn without Graphviz"
