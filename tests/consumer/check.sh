@@ -17,6 +17,7 @@
 #      another folder, under another umask, time zone and job count, give the
 #      same bytes; debian/rules clean then leaves that tree as it was; the
 #      packages' contents; lintian --pedantic on the source and the binaries;
+#      the dependency dpkg-shlibdeps gives a program by what it calls;
 #   5. the autopkgtests of debian/tests: the consumer's against the packages
 #      unpacked into a scratch root, and all of them with autopkgtest in a
 #      chroot testbed (tools/autopkgtest.sh) where this runs as root;
@@ -233,6 +234,31 @@ if ! lintian --pedantic -I --fail-on error,warning,info,pedantic "$changes" \
   exit 1
 fi
 echo "lintian --pedantic -I on the source and binary packages: no tag"
+
+echo "-- the dependency a program gets: the release that brought what it uses"
+# dpkg-shlibdeps, as a package of such a program would run it, with the
+# library package's symbols file: writeSvg came with 1.1.0, the operations
+# with 1.0.0.
+shlibdeps="$work/shlibdeps"
+mkdir -p "$shlibdeps/debian/liblistaduplaenc1/DEBIAN" "$shlibdeps/debian/user/DEBIAN" \
+  "$shlibdeps/debian/user/usr/bin"
+printf 'Source: user\n\nPackage: user\nArchitecture: any\n' >"$shlibdeps/debian/control"
+dpkg-deb -e "$work"/debs/liblistaduplaenc1_*.deb "$shlibdeps/debian/liblistaduplaenc1/DEBIAN"
+dpkg-deb -x "$work"/debs/liblistaduplaenc1_*.deb "$shlibdeps/debian/liblistaduplaenc1"
+printf '%s\n' '#include <listaduplaenc_svg.h>' '#include <iostream>' \
+  'int main() { listaduplaenc::ListaEnc l; l.inserir(1, "um"); listaduplaenc::writeSvg(std::cout, l); }' \
+  >"$shlibdeps/svg.cpp"
+printf '%s\n' '#include <listaduplaenc.h>' \
+  'int main() { listaduplaenc::ListaEnc l; l.inserir(1, "um"); l.ExibirLista(); }' >"$shlibdeps/plain.cpp"
+for program in svg:1.1.0 plain:1.0.0; do
+  name="${program%:*}" since="${program#*:}"
+  c++ -std=c++17 -I "$scratch/usr/include" "$shlibdeps/$name.cpp" -L "$scratch/usr/lib/$multiarch" \
+    -llistaduplaenc -o "$shlibdeps/debian/user/usr/bin/$name"
+  depends="$(cd "$shlibdeps" && dpkg-shlibdeps -O "debian/user/usr/bin/$name")"
+  grep -qF "liblistaduplaenc1 (>= $since)" <<<"$depends" ||
+    { echo "$depends"; echo "a program that uses $name's calls should need liblistaduplaenc1 (>= $since)"; exit 1; }
+  echo "$name: liblistaduplaenc1 (>= $since)"
+done
 
 echo "== 5. debian/tests: the autopkgtests"
 echo "-- against the packages unpacked into $scratch"
