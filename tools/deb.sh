@@ -70,7 +70,7 @@ tar -xf "$work/listaduplaenc_$upstream.orig.tar.gz" -C "$work"
 pack '^debian/' | tar -xf - -C "$work"
 
 (cd "$source_dir" && dpkg-buildpackage -us -uc "$@") >"$out/build.log" 2>&1 ||
-  { tail -n 60 "$out/build.log"; exit 1; }
+  { tail -n 60 "$out/build.log" >&2; exit 1; }
 find "$work" -maxdepth 1 -type f \( -name '*.deb' -o -name '*.ddeb' -o -name '*.dsc' \
   -o -name '*.tar.*' -o -name '*.changes' -o -name '*.buildinfo' \) -exec mv -t "$out" {} +
 rm -rf "$work"
