@@ -54,12 +54,31 @@ install(FILES "${PROJECT_BINARY_DIR}/listaduplaencConfig.cmake"
               "${PROJECT_BINARY_DIR}/listaduplaencConfigVersion.cmake"
         DESTINATION "${LISTADUPLAENC_CMAKE_DIR}" COMPONENT listaduplaenc_development)
 
-# pkg-config: the prefix as installed, written out, so that pkg-config drops
-# the system's own folders (-I/usr/include) from what it hands out.
-configure_file("${CMAKE_CURRENT_LIST_DIR}/listaduplaenc.pc.in"
-               "${PROJECT_BINARY_DIR}/listaduplaenc.pc" @ONLY)
-install(FILES "${PROJECT_BINARY_DIR}/listaduplaenc.pc"
-        DESTINATION "${CMAKE_INSTALL_LIBDIR}/pkgconfig" COMPONENT listaduplaenc_development)
+# pkg-config: the prefix the files are installed under, written out, so that
+# pkg-config drops the system's own folders (-I/usr/include) from what it
+# hands out. The prefix is the one in force at install time (`cmake --install
+# --prefix` overrides the configured one): the file is written then.
+function(listaduplaenc_install_path out dir)
+  if(IS_ABSOLUTE "${dir}")
+    set(${out} "${dir}" PARENT_SCOPE)
+  else()
+    set(${out} "\${CMAKE_INSTALL_PREFIX}/${dir}" PARENT_SCOPE)
+  endif()
+endfunction()
+listaduplaenc_install_path(pc_includedir "${CMAKE_INSTALL_INCLUDEDIR}")
+listaduplaenc_install_path(pc_libdir "${CMAKE_INSTALL_LIBDIR}")
+set(pc_file "${PROJECT_BINARY_DIR}/install-time/listaduplaenc.pc")
+install(
+  CODE "
+    set(prefix \"\${CMAKE_INSTALL_PREFIX}\")
+    set(includedir \"${pc_includedir}\")
+    set(libdir \"${pc_libdir}\")
+    set(PROJECT_DESCRIPTION \"${PROJECT_DESCRIPTION}\")
+    set(PROJECT_VERSION \"${PROJECT_VERSION}\")
+    configure_file(\"${CMAKE_CURRENT_LIST_DIR}/listaduplaenc.pc.in\" \"${pc_file}\" @ONLY)"
+  COMPONENT listaduplaenc_development)
+install(FILES "${pc_file}" DESTINATION "${CMAKE_INSTALL_LIBDIR}/pkgconfig"
+        COMPONENT listaduplaenc_development)
 
 if(TARGET testaduplaenc)
   install(TARGETS testaduplaenc exploraduplaenc RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}"
@@ -71,13 +90,17 @@ endif()
 # The debugger's printers (debugger/): the script for lldb's `command script
 # import` and gdb's `source`, and the natvis file, with the development files.
 # For a shared library, the same script as gdb's auto-load file, where gdb
-# looks by itself: <datadir>/gdb/auto-load<libdir>/<library file>-gdb.py.
+# looks by itself: <datadir>/gdb/auto-load<libdir>/<library file>-gdb.py, with
+# the library's folder as it is at install time (under `cmake --install
+# --prefix`'s prefix; DESTDIR is only where the tree is staged, as for every
+# other file).
 install(FILES "${LISTADUPLAENC_DEBUG_PY}" "${LISTADUPLAENC_NATVIS}"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/listaduplaenc" COMPONENT listaduplaenc_development)
 if(library_kind STREQUAL "shared" AND NOT WIN32 AND NOT APPLE)
+  listaduplaenc_install_path(autoload_libdir "${CMAKE_INSTALL_LIBDIR}")
   install(
     FILES "${LISTADUPLAENC_DEBUG_PY}"
-    DESTINATION "${CMAKE_INSTALL_DATADIR}/gdb/auto-load${CMAKE_INSTALL_FULL_LIBDIR}"
+    DESTINATION "${CMAKE_INSTALL_DATADIR}/gdb/auto-load${autoload_libdir}"
     RENAME "${CMAKE_SHARED_LIBRARY_PREFIX}listaduplaenc${CMAKE_SHARED_LIBRARY_SUFFIX}.${PROJECT_VERSION}-gdb.py"
     COMPONENT listaduplaenc_runtime)
 endif()

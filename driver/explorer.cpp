@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstring>
 #include <iostream>
 #include <iterator>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -254,7 +256,8 @@ Entry const kCommands[] = {
      false,
      true,
      "lista os comandos, ou explica um",
-     "esta lista; com um comando, a sua forma, o que ele escreve e um exemplo.",
+     "esta lista; com um comando, a sua forma, o que ele escreve e um exemplo; ajuda c++, as "
+     "instruções de C++ que uma linha pode ter no lugar de um comando.",
      "ajuda inserir"},
     {"sair",
      {"exit", "quit"},
@@ -269,6 +272,35 @@ Entry const kCommands[] = {
 };
 
 char const kBlanks[] = " \t";
+
+// `ajuda c++`: the statements a line may hold instead of a command.
+char const kStatementsHelp[] =
+    "instruções de C++, uma por linha (o ; do fim é opcional; // começa um comentário):\n"
+    "  node* p = e2;              declara um ponteiro (também node *p, auto p, auto* p)\n"
+    "  p = p->next;               aponta p para outro nó\n"
+    "  p->prev->next = p->next;   muda um link, next ou prev, de um nó\n"
+    "  p->key = 25;               muda a chave; p->info = \"texto\"; muda o texto\n"
+    "  node* novo = new node;     faz um nó: chave 0, texto vazio, links nulos\n"
+    "  delete p;                  apaga o nó para onde p aponta\n"
+    "  lista.remover(20);         as operações da lista como em C++: lista.inserir(40,\n"
+    "                             \"quarenta\"), lista.pop(), lista.Busca(30),\n"
+    "                             lista.GetNth(1), lista.tamanho(), lista.ExibirLista()...;\n"
+    "                             node* r = lista.remover(20); guarda o nó desligado\n"
+    "  p->next                    sem =, mostra o valor: e3, cabeça, nulo, um número, um texto\n"
+    "Os nomes: lista, lista.head (o nó cabeça), e1, e2... (os elementos, como o desenho\n"
+    "os mostra) e as variáveis declaradas; nullptr, NULL e 0 são nulo. Cada instrução\n"
+    "é um passo: o desenho marca o link escrito, mostra cada variável no nó para onde\n"
+    "aponta e o veredito do anel.\n"
+    "O explorador nunca lê memória inválida, e diz o que um programa faria: ler ou\n"
+    "escrever por um ponteiro nulo (falha de segmentação), usar um nó apagado ou\n"
+    "apagá-lo de novo é recusado, com a linha do delete; um link para um nó apagado\n"
+    "quebra o anel; um nó a que nada mais chega, e que não foi apagado, é um vazamento.\n"
+    "Uma linha recusada não muda nada.\n"
+    "  exemplo, tirar e2 do anel e1 e2 e3:\n"
+    "    node* p = e2;\n"
+    "    p->prev->next = p->next;\n"
+    "    p->next->prev = p->prev;\n"
+    "    delete p;\n";
 char const kRange[] = " (um inteiro de -2147483648 a 2147483647)";
 
 // ASCII letters in lower case; every other byte as it is.
@@ -380,7 +412,9 @@ std::string helpText() {
         "As palavras se separam por espaços; TEXTO é o resto da linha; # começa um\n"
         "comentário. help e ? são ajuda; exit e quit são sair. Cada elemento tem um\n"
         "nome que fica (e1, e2...), com a sua posição de agora ao lado (e3 [1]): o\n"
-        "desenho e os passos os mostram, e ligar aceita os dois.\n";
+        "desenho e os passos os mostram, e ligar aceita os dois.\n"
+        "Também se escreve C++, uma instrução por linha (node* p = e2; p->next = ...;\n"
+        "delete p; lista.remover(20);): ajuda c++ explica.\n";
     return text;
 }
 
@@ -420,12 +454,6 @@ bool parseInt(std::string const& word, int& value) {
     return !word.empty() && error == std::errc() && stop == end;
 }
 
-// The links of the list's nodes, for the inspection's walks.
-struct NodeLinks {
-    static node const* next(node const* e) { return e->next; }
-    static node const* prev(node const* e) { return e->prev; }
-};
-
 // The elements the walk along next reaches from the first, as many as the
 // inspection counts (it stops at null, at the header node, or on coming back
 // to an element it reached): the positions the explorer names, found by
@@ -433,8 +461,8 @@ struct NodeLinks {
 // once.
 class RingNow {
 public:
-    explicit RingNow(ListaEnc const& list) {
-        listaduplaenc::detail::Ring<node, NodeLinks> const ring{firstOf(list), NodeLinks(),
+    RingNow(ListaEnc const& list, NodeLinks const& links) {
+        listaduplaenc::detail::Ring<node, NodeLinks> const ring{firstOf(list, links), links,
                                                                 list.head};
         std::size_t const count =
             ring.first == nullptr ? 0 : listaduplaenc::detail::reachCount(ring);
@@ -449,10 +477,10 @@ public:
     }
 
     // The first element along next: none when the list was never filled, is
-    // emptied, or its header node is its own next.
-    static node const* firstOf(ListaEnc const& list) {
+    // emptied, its header node is its own next or its next was deleted.
+    static node const* firstOf(ListaEnc const& list, NodeLinks const& links) {
         node const* const head = list.head;
-        return head == nullptr || head->next == head ? nullptr : head->next;
+        return head == nullptr || head->next == head ? nullptr : links.live(head->next);
     }
 
     std::size_t size() const { return elements_.size(); }
@@ -521,10 +549,17 @@ std::string elementCount(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " elemento" : " elementos");
 }
 
+// The number a picture's data-de holds ("12", or "3" of "a3").
+std::size_t indexOf(std::string const& digits) {
+    return std::accumulate(
+        digits.begin(), digits.end(), std::size_t{0},
+        [](std::size_t value, char c) { return value * 10 + static_cast<std::size_t>(c - '0'); });
+}
+
 // A line that holds a command: not only blanks, not only a comment.
 bool holdsCommand(std::string const& line) {
     std::size_t const start = line.find_first_not_of(kBlanks);
-    return start != std::string::npos && line[start] != '#';
+    return start != std::string::npos && line[start] != '#' && line.compare(start, 2, "//") != 0;
 }
 
 // The detached elements a picture draws: all of a few, the first and the last
@@ -603,9 +638,14 @@ public:
         mine.wrote = [](listaduplaenc::trace::Write const& w, void* self) {
             static_cast<Listener*>(self)->wrote(w);
         };
-        mine.compared = [](listaduplaenc::trace::Comparison const& c, void* self) {
-            static_cast<Listener*>(self)->compared(c);
-        };
+        // The walks' comparisons are only ever shown with passos: otherwise
+        // none is listened to, since one comes for every element a walk
+        // passes.
+        if (on_) {
+            mine.compared = [](listaduplaenc::trace::Comparison const& c, void* self) {
+                static_cast<Listener*>(self)->compared(c);
+            };
+        }
         mine.context = this;
         previous_ = listaduplaenc::trace::observe(mine);
 #else
@@ -832,17 +872,7 @@ void Session::adopt(node* e) {
 }
 
 std::string Session::problem() const {
-    listaduplaenc::RingVerdict const verdict = listaduplaenc::ringVerdict(list_);
-    if (verdict.fault == listaduplaenc::RingFault::none) {
-        return std::string();
-    }
-    // Each element named as the drawing names it, beside its position.
-    auto const named = [this](node const& e) {
-        std::string const name = nameOf(&e);
-        return (name.empty() ? "" : name + ", ") + "chave " + std::to_string(e.key);
-    };
-    return listaduplaenc::verdictTextOf(verdict, listaduplaenc::RingNames{}, named,
-                                        listaduplaenc::Language::portuguese);
+    return problem(judged());
 }
 
 std::string Session::nameOf(node const* e) const {
@@ -870,20 +900,7 @@ bool Session::changed(node const* from, bool isNext) const {
     return written != changes_.end() && written->before != (isNext ? from->next : from->prev);
 }
 
-void Session::release() {
-    // Nothing to release when nothing was taken out and the walk along next
-    // alone meets every held element: a count, with no table to look up.
-    if (removed_ == nullptr && detached_.empty() && relinked_.empty()) {
-        listaduplaenc::detail::Ring<node, NodeLinks> const ring{RingNow::firstOf(list_),
-                                                                NodeLinks(), list_.head};
-        std::size_t const reached =
-            ring.first == nullptr ? 0 : listaduplaenc::detail::reachCount(ring);
-        if (reached == held_.size()) {
-            return;
-        }
-    }
-    // Marks what the header node and the elements the command took out reach
-    // along next and prev; releases every held element left unmarked.
+std::size_t Session::markReachable(bool taken, bool throughFreed) {
     ++passes_;
     std::vector<node const*> reach;
     auto const follow = [&](node const* e) {
@@ -894,12 +911,17 @@ void Session::release() {
     if (list_.head != nullptr) {
         follow(list_.head->next);
     }
-    follow(removed_);
-    for (node const* e : detached_) {
-        follow(e);
+    for (auto const& variable : variables_) {
+        follow(variable.second);
     }
-    for (node const* e : relinked_) {
-        follow(e);
+    if (taken) {
+        follow(removed_);
+        for (node const* e : detached_) {
+            follow(e);
+        }
+        for (node const* e : relinked_) {
+            follow(e);
+        }
     }
     while (!reach.empty()) {
         node const* const e = reach.back();
@@ -909,48 +931,236 @@ void Session::release() {
             continue;
         }
         found->second.mark = passes_;
-        follow(e->next);
-        follow(e->prev);
+        // A deleted node is kept while something reaches it; what it held is
+        // freed memory, followed only to keep what a raw walk could read.
+        if (throughFreed || !freed(e)) {
+            follow(e->next);
+            follow(e->prev);
+        }
     }
+    return passes_;
+}
+
+void Session::release() {
+    // Nothing to release when nothing was taken out and the walk along next
+    // alone meets every held element: a count, with no table to look up.
+    if (removed_ == nullptr && detached_.empty() && relinked_.empty() && leaked_.empty()) {
+        NodeLinks const walk = links();
+        listaduplaenc::detail::Ring<node, NodeLinks> const ring{RingNow::firstOf(list_, walk), walk,
+                                                                list_.head};
+        std::size_t const reached =
+            ring.first == nullptr ? 0 : listaduplaenc::detail::reachCount(ring);
+        if (reached == held_.size()) {
+            return;
+        }
+    }
+    // Keeps what the header node, the variables and the elements the command
+    // took out reach along next and prev, through deleted nodes too, so that
+    // no link left in memory leads to memory released; releases every held
+    // node left unmarked, deleted ones included.
+    std::size_t const pass = markReachable(true, true);
     for (auto at = held_.begin(); at != held_.end();) {
-        if (at->second.mark == passes_) {
+        if (at->second.mark == pass) {
             ++at;
         } else {
+            auto const tomb = tombstones_.find(at->first);
+            if (tomb != tombstones_.end()) {
+                Tombstone const& deletion = deletions_[tomb->second];
+                gone(at->second.number, "foi apagado na linha " + std::to_string(deletion.line) +
+                                            " (" + deletion.code +
+                                            "), e nada mais aponta para ele");
+                tombstones_.erase(tomb);
+            }
             named_.erase(at->second.number);
             at = held_.erase(at);
         }
     }
+    leaked_.clear();
 }
 
-Picture Session::scene(listaduplaenc::SvgOptions const& shown, node const* novo) const {
+listaduplaenc::RingVerdict Session::judged() const {
+    node const* const head = list_.head;
+    if (head != nullptr && head->next != nullptr && freed(head->next)) {
+        return {};  // no element to name: problem() words it
+    }
+    if (head == nullptr || head->next == nullptr || head->next == head) {
+        return listaduplaenc::ringVerdict(list_);
+    }
+    listaduplaenc::detail::Ring<node, NodeLinks> const ring{head->next, links(), head};
+    return listaduplaenc::detail::verdictOf(ring);
+}
+
+std::string Session::freedText(node const* e) const {
+    Tombstone const& tomb = deletionOf(e);
+    return nameOf(e) + " (apagado na linha " + std::to_string(tomb.line) + ": " + tomb.code + ")";
+}
+
+std::string Session::problem(listaduplaenc::RingVerdict const& found) const {
+    using listaduplaenc::RingFault;
+    using listaduplaenc::RingLink;
+    node const* const head = list_.head;
+    if (head != nullptr && head->next != nullptr && freed(head->next)) {
+        return "o next da cabeça é " + freedText(head->next) + ": aponta para memória liberada";
+    }
+    if (found.fault == RingFault::none) {
+        return std::string();
+    }
+    // Each element named as the drawing names it, beside its position.
+    auto const named = [this](node const& e) {
+        std::string const name = nameOf(&e);
+        return (name.empty() ? "" : name + ", ") + "chave " + std::to_string(e.key);
+    };
+    std::string text = listaduplaenc::verdictTextOf(found, listaduplaenc::RingNames{}, named,
+                                                    listaduplaenc::Language::portuguese);
+    // The link worded last: the one at fault, or the other end of a
+    // disagreement with a node outside the ring. A deleted node reads as
+    // null to the walk; its link is worded as pointing at freed memory.
+    listaduplaenc::RingLinkOf<node> const* last = nullptr;
+    if (found.fault == RingFault::endsAt) {
+        last = &found.link;
+    } else if (found.fault == RingFault::disagrees) {
+        last = &found.partner;
+    }
+    if (last != nullptr && last->element != nullptr &&
+        last->target.place == listaduplaenc::RingPlace::null) {
+        node const* const to =
+            last->link == RingLink::next ? last->element->next : last->element->prev;
+        std::string const null = "nulo";
+        if (freed(to) && text.size() >= null.size() &&
+            text.compare(text.size() - null.size(), null.size(), null) == 0) {
+            text.replace(text.size() - null.size(), null.size(),
+                         freedText(to) + ": aponta para memória liberada");
+        }
+    }
+    return text;
+}
+
+bool Session::allOnRing() const {
+    NodeLinks const walk = links();
+    listaduplaenc::detail::Ring<node, NodeLinks> const ring{RingNow::firstOf(list_, walk), walk,
+                                                            list_.head};
+    return (ring.first == nullptr ? 0 : listaduplaenc::detail::reachCount(ring)) == held_.size();
+}
+
+std::string const* Session::goneWhy(std::size_t number) const {
+    for (auto const& [which, why] : gone_) {
+        if (which == number) {
+            return &why;
+        }
+    }
+    return nullptr;
+}
+
+std::string Session::variablesAt(node const* e) const {
+    std::string names;
+    for (auto const& variable : variables_) {
+        if (variable.second == e) {
+            names += (names.empty() ? "" : ", ") + variable.first;
+        }
+    }
+    return names;
+}
+
+Picture Session::scene(listaduplaenc::SvgOptions const& given, node const* novo) const {
     using listaduplaenc::Language;
+    using listaduplaenc::detail::SvgSpot;
     Picture drawn;
     drawn.language = Language::portuguese;
-    listaduplaenc::RingVerdict const verdict = listaduplaenc::ringVerdict(list_);
-    drawn.verdict = problem();
+    listaduplaenc::RingVerdict const found = judged();
+    drawn.verdict = problem(found);
+    // Drawn apart besides what the caller asks for: the nodes the variables
+    // point at, the deleted nodes something still reaches, and what the last
+    // statement lost.
+    listaduplaenc::SvgOptions shown = given;
+    for (auto const& variable : variables_) {
+        if (variable.second != nullptr) {
+            shown.apart.push_back(variable.second);
+        }
+    }
+    std::vector<node const*> tombs;
+    std::transform(tombstones_.begin(), tombstones_.end(), std::back_inserter(tombs),
+                   [](auto const& tomb) { return tomb.first; });
+    std::sort(tombs.begin(), tombs.end(), [this](node const* a, node const* b) {
+        return held_.at(a).number < held_.at(b).number;
+    });
+    shown.apart.insert(shown.apart.end(), tombs.begin(), tombs.end());
+    shown.apart.insert(shown.apart.end(), leaked_.begin(), leaked_.end());
+    if ((!variables_.empty() || !tombstones_.empty()) && !allOnRing()) {
+        // Once the statements are at work, every node still reached that the
+        // walk along next does not meet: a ring cut at a deleted node goes on
+        // past it.
+        RingNow const walked(list_, links());
+        std::vector<std::pair<std::size_t, node const*>> reached;
+        std::unordered_map<node const*, std::size_t> seen;
+        std::vector<node const*> reach(walked.elements().begin(), walked.elements().end());
+        std::transform(variables_.begin(), variables_.end(), std::back_inserter(reach),
+                       [](auto const& variable) { return variable.second; });
+        while (!reach.empty()) {
+            node const* const e = reach.back();
+            reach.pop_back();
+            auto const held = held_.find(e);
+            if (held == held_.end() || !seen.emplace(e, 0).second) {
+                continue;
+            }
+            if (walked.of(e) == walked.size()) {
+                reached.emplace_back(held->second.number, e);
+            }
+            if (!freed(e)) {
+                reach.push_back(e->next);
+                reach.push_back(e->prev);
+            }
+        }
+        // A ring cut short draws the first few of what lies past the cut.
+        constexpr std::size_t kPastTheCut = 10;
+        std::sort(reached.begin(), reached.end());
+        for (std::size_t k = 0; k < reached.size() && k < kPastTheCut; ++k) {
+            shown.apart.push_back(reached[k].second);
+        }
+    }
+    if (shown.apartNote.empty() && !shown.apart.empty()) {
+        shown.apartNote = "fora do anel";
+    }
     // Each box: on its first line the element's name (novo for the one
-    // inserir is making), then its key and its text. The first line becomes
-    // the box's title below.
+    // inserir is making) and the variables that point at it, then its key
+    // and its text; a deleted node's memory is not read. The first line
+    // becomes the box's title below.
     auto const text = [this, novo](node const& e) {
-        std::string const name = &e == novo ? std::string("novo") : nameOf(&e);
+        std::string name = &e == novo ? std::string("novo") : nameOf(&e);
+        std::string const at = variablesAt(&e);
+        if (!at.empty()) {
+            name += (name.empty() ? "" : " ") + std::string("← ") + at;
+        }
+        if (freed(&e)) {
+            Tombstone const& tomb = deletionOf(&e);
+            return name + "\napagado na linha " + std::to_string(tomb.line) + "\nmemória liberada";
+        }
+        if (std::find(leaked_.begin(), leaked_.end(), &e) != leaked_.end()) {
+            name += "\nperdido (vazamento)";
+        }
         return name + "\n" + listaduplaenc::detail::elementText(e, Language::portuguese);
     };
-    auto const key = [](node const& e) { return std::to_string(e.key); };
+    auto const key = [this](node const& e) {
+        return freed(&e) ? std::string() : std::to_string(e.key);
+    };
     node const* const head = list_.head;
+    NodeLinks const walk = links();
     if (head == nullptr) {
         drawn.note = "head: nulo\n(nunca preenchida)";
-        listaduplaenc::detail::Ring<node, NodeLinks> const none{nullptr, NodeLinks(), nullptr};
-        listaduplaenc::detail::buildSvgScene<node>(drawn, none, nullptr, verdict, shown, text, true,
+        listaduplaenc::detail::Ring<node, NodeLinks> const none{nullptr, walk, nullptr};
+        listaduplaenc::detail::buildSvgScene<node>(drawn, none, nullptr, found, shown, text, true,
                                                    key);
     } else {
         drawn.header = true;
         if (head->next == nullptr) {
             drawn.note = "(esvaziada)";
         }
-        node const* const first = head->next == head ? nullptr : head->next;
-        listaduplaenc::detail::Ring<node, NodeLinks> const ring{first, NodeLinks(), head};
-        listaduplaenc::detail::buildSvgScene<node>(drawn, ring, head->next, verdict, shown, text,
+        node const* const first = RingNow::firstOf(list_, walk);
+        listaduplaenc::detail::Ring<node, NodeLinks> const ring{first, walk, head};
+        listaduplaenc::detail::buildSvgScene<node>(drawn, ring, head->next, found, shown, text,
                                                    true, key);
+    }
+    if (!tombstones_.empty()) {
+        drawFreed(drawn, shown);
     }
     // A box's title is the name that stays, with the position of an element
     // of the ring beside it ("e3 [1]"), as the text drawing writes them.
@@ -973,6 +1183,52 @@ Picture Session::scene(listaduplaenc::SvgOptions const& shown, node const* novo)
         retitle(box, false);
     }
     return drawn;
+}
+
+void Session::drawFreed(Picture& drawn, listaduplaenc::SvgOptions const& shown) const {
+    using listaduplaenc::detail::SvgSpot;
+    node const* const head = list_.head;
+    NodeLinks const walk = links();
+    // The walks read a link to a deleted node as null: each such link is
+    // drawn to that node, apart, as broken; a deleted node's own links are
+    // freed memory and not drawn.
+    RingNow const ring(list_, walk);
+    std::vector<node const*> apartNodes;
+    for (node const* a : shown.apart) {
+        if (a != nullptr && a != head && ring.of(a) == ring.size() &&
+            std::find(apartNodes.begin(), apartNodes.end(), a) == apartNodes.end()) {
+            apartNodes.push_back(a);
+        }
+    }
+    auto const sourceOf = [&](std::string const& de) -> node const* {
+        if (de == "cabeca") {
+            return head;
+        }
+        if (!de.empty() && de[0] == 'a') {
+            return apartNodes[indexOf(de.substr(1))];
+        }
+        return ring.elements()[indexOf(de)];
+    };
+    std::vector<listaduplaenc::detail::SvgArrow> arrows;
+    for (listaduplaenc::detail::SvgArrow arrow : drawn.arrows) {
+        node const* const from = sourceOf(arrow.de);
+        if (freed(from)) {
+            continue;
+        }
+        if (arrow.to.kind == SvgSpot::null && from != head) {
+            node const* const to =
+                arrow.link == listaduplaenc::RingLink::next ? from->next : from->prev;
+            auto const at = std::find(apartNodes.begin(), apartNodes.end(), to);
+            if (freed(to) && at != apartNodes.end()) {
+                arrow.to.kind = SvgSpot::apart;
+                arrow.to.index = static_cast<std::size_t>(at - apartNodes.begin());
+                arrow.para = "a" + std::to_string(arrow.to.index);
+                arrow.breaks = true;
+            }
+        }
+        arrows.push_back(std::move(arrow));
+    }
+    drawn.arrows = std::move(arrows);
 }
 
 Picture Session::picture(bool taken) const {
@@ -1023,6 +1279,7 @@ Picture Session::picture(bool taken) const {
 
 Step Session::run(std::string const& raw, int lineNumber) {
     lineNumber_ = lineNumber;
+    ++linesRun_;
     out_.str(std::string());
     out_.clear();
     err_.clear();
@@ -1085,6 +1342,20 @@ bool Session::perform(std::string const& line) {
     std::size_t const blank = line.find_first_of(kBlanks, start);
     std::string const word = line.substr(start, blank - start);
     std::string const rest = blank == std::string::npos ? "" : line.substr(blank);
+    if (isStatement(line, start, word)) {
+        bool const letGo = removed_ != nullptr || !detached_.empty() || !relinked_.empty();
+        removed_ = nullptr;
+        detached_.clear();
+        relinked_.clear();
+        bool const ok = statement(line);
+        if (ok && options_.draw && holdsCommand(line)) {
+            draw();
+        }
+        // A statement may leave any node unreached: what it lost is reported
+        // by it, and released with the rest after the line.
+        releaseDue_ = ok && (letGo || holdsCommand(line));
+        return ok;
+    }
     Entry const* const entry = entryNamed(word);
     if (entry == nullptr) {
         return fail(unknownCommand(word));
@@ -1146,7 +1417,8 @@ bool Session::execute(Entry const& entry, std::vector<std::string> const& words,
             if (words.size() > 1) {
                 return fail(name + ": use ajuda, ou ajuda COMANDO");
             }
-            if (words.size() == 1 && entryNamed(words[0]) == nullptr) {
+            if (words.size() == 1 && entryNamed(words[0]) == nullptr &&
+                lowered(words[0]) != "c++") {
                 return fail(name + ": " + unknownCommand(words[0]));
             }
             break;
@@ -1238,7 +1510,7 @@ bool Session::execute(Entry const& entry, std::vector<std::string> const& words,
             yesNo(list_.isEmpty());
             return true;
         case Operation::limpar:
-            detached_ = RingNow(list_).elements();
+            detached_ = RingNow(list_, links()).elements();
             list_.limpar();
             steps.print();
             return true;
@@ -1279,11 +1551,154 @@ bool Session::execute(Entry const& entry, std::vector<std::string> const& words,
             out_ << (options_.steps ? "passos ligados" : "passos desligados") << '\n';
             return true;
         case Operation::ajuda:
-            out_ << (words.empty() ? helpText() : helpText(*entryNamed(words[0])));
+            out_ << (words.empty()                ? helpText()
+                     : lowered(words[0]) == "c++" ? std::string(kStatementsHelp)
+                                                  : helpText(*entryNamed(words[0])));
             return true;
         case Operation::sair:
             finished_ = true;
             return true;
+    }
+    return true;
+}
+
+bool Session::isStatement(std::string const& line, std::size_t start,
+                          std::string const& word) const {
+    if (line.compare(start, 2, "//") == 0) {
+        return true;
+    }
+    std::size_t const after = line.find_first_not_of(kBlanks, start + word.size());
+    bool const assigns =
+        after != std::string::npos && line[after] == '=' && line.compare(after, 2, "==") != 0;
+    if (entryNamed(word) != nullptr) {
+        // A variable may be named as a command: `pop = e1;`.
+        return assigns;
+    }
+    bool const goesOn =
+        after != std::string::npos && (line.compare(after, 2, "->") == 0 || line[after] == '.' ||
+                                       line[after] == '(' || line[after] == ';');
+    if (assigns || goesOn || word.find_first_of("=;()\".*") != std::string::npos ||
+        word.find("->") != std::string::npos) {
+        return true;
+    }
+    for (char const* keyword : {"node", "auto", "delete", "new"}) {
+        if (word == keyword ||
+            (word.compare(0, std::strlen(keyword), keyword) == 0 &&
+             word.size() > std::strlen(keyword) && word[std::strlen(keyword)] == '*')) {
+            return true;
+        }
+    }
+    // A bare name: an element's, a variable's, the list's, null.
+    if (after != std::string::npos) {
+        return false;
+    }
+    if (word == "lista" || word == "nullptr" || word == "NULL") {
+        return true;
+    }
+    int number = 0;
+    if (word.size() > 1 && word[0] == 'e' && parseInt(word.substr(1), number)) {
+        return true;
+    }
+    return std::any_of(variables_.begin(), variables_.end(),
+                       [&word](auto const& variable) { return variable.first == word; });
+}
+
+bool Session::invoke(Call call, std::string const& what, int number, std::string const& text,
+                     Outcome& outcome) {
+    bool const walks = call != Call::isempty && call != Call::limpar;
+    if (walks) {
+        std::string const broken = problem();
+        if (!broken.empty()) {
+            return fail(what + " recusado, o anel está quebrado: " + broken);
+        }
+    }
+    char const* const thrown = "; sem um catch, um programa terminaria aqui";
+    // The operation as the command table names it, for its walks' labels.
+    static Operation const kOperations[] = {
+        Operation::inserir, Operation::remover,   Operation::removerinfo, Operation::pop,
+        Operation::busca,   Operation::buscainfo, Operation::getnth,      Operation::tamanho,
+        Operation::isempty, Operation::limpar,    Operation::exibirlista, Operation::exibirinfo,
+    };
+    Listener steps(*this, kOperations[static_cast<int>(call)]);
+    switch (call) {
+        case Call::inserir:
+            outcome.number = list_.inserir(number, text);
+            steps.print();
+            adopt(list_.head->next->prev);
+            return true;
+        case Call::remover:
+        case Call::removerinfo:
+        case Call::pop: {
+            node* e = nullptr;
+            if (call == Call::pop) {
+                try {
+                    e = list_.pop();
+                } catch (ListUnderflowException const&) {
+                    steps.print();
+                    return fail(what + ": a lista está vazia, e pop lançou ListUnderflowException" +
+                                thrown);
+                }
+            } else {
+                e = call == Call::remover ? list_.remover(number) : list_.removerinfo(text);
+            }
+            steps.print();
+            outcome.element = e;
+            removed_ = e;
+            return true;
+        }
+        case Call::getnth:
+            if (number < 0) {
+                return fail(what + ": a posição deve ser 0 ou mais, não " + std::to_string(number));
+            }
+            try {
+                outcome.element = list_.GetNth(number);
+            } catch (OutOfBoundsException const&) {
+                steps.print();
+                return fail(what + ": não há elemento na posição " + std::to_string(number) +
+                            ", e GetNth lançou OutOfBoundsException" + thrown);
+            }
+            steps.print();
+            return true;
+        case Call::busca:
+            outcome.number = list_.Busca(number) ? 1 : 0;
+            steps.print();
+            return true;
+        case Call::buscainfo:
+            outcome.number = list_.BuscaInfo(text) ? 1 : 0;
+            steps.print();
+            return true;
+        case Call::tamanho:
+            outcome.number = list_.tamanho();
+            steps.print();
+            return true;
+        case Call::isempty:
+            outcome.number = list_.isEmpty() ? 1 : 0;
+            return true;
+        case Call::limpar:
+            detached_ = RingNow(list_, links()).elements();
+            list_.limpar();
+            steps.print();
+            return true;
+        case Call::exibirlista:
+            list_.ExibirLista();
+            return true;
+        case Call::exibirinfo: {
+            std::ostringstream printed;
+            {
+                CoutTo const capture(printed.rdbuf());
+                list_.ExibirInfo();
+            }
+            std::string const texts = printed.str();
+            for (std::size_t at = 0; at < texts.size();) {
+                std::size_t const end = std::min(texts.find('\n', at), texts.size());
+                out_ << visible(texts.substr(at, end - at));
+                if (end < texts.size()) {
+                    out_ << '\n';
+                }
+                at = end + 1;
+            }
+            return true;
+        }
     }
     return true;
 }
@@ -1298,8 +1713,15 @@ bool Session::element(std::string const& word, std::vector<node const*> const& r
         }
         auto const found = named_.find(static_cast<std::size_t>(name));
         if (found == named_.end()) {
-            return fail("ligar: e" + std::to_string(name) +
-                        " foi liberado: nenhum link chegava mais a ele");
+            std::string const* const why = goneWhy(static_cast<std::size_t>(name));
+            return fail("ligar: e" + std::to_string(name) + " " +
+                        (why == nullptr
+                             ? std::string("foi liberado: nenhum link chegava mais a ele")
+                             : *why));
+        }
+        if (freed(found->second)) {
+            return fail("ligar: " + freedText(found->second) +
+                        ": mudar um link dele é usar memória liberada");
         }
         e = found->second;
         return true;
@@ -1323,7 +1745,7 @@ bool Session::link(std::vector<std::string> const& words) {
             "ligar: use ligar I next|prev J, com I e J posições ou nomes (e1, e2...), J também "
             "cabeça ou nulo");
     }
-    std::vector<node const*> const ring = RingNow(list_).elements();
+    std::vector<node const*> const ring = RingNow(list_, links()).elements();
     node* from = nullptr;
     if (!element(words[0], ring, from)) {
         return false;
@@ -1355,13 +1777,16 @@ bool Session::link(std::vector<std::string> const& words) {
 void Session::draw() {
     constexpr std::size_t kEnds = 10;  // a long line shows this many at each end
     std::string const verdict = problem();
-    RingNow const positions(list_);
+    RingNow const positions(list_, links());
     std::vector<node const*> const& elements = positions.elements();
     auto const colour = [&](char const* code, std::string const& text) {
         return options_.colour ? std::string("\x1b[") + code + "m" + text + "\x1b[0m" : text;
     };
     // An element: its name, its key and its text.
     auto const shown = [&](node const* e) {
+        if (freed(e)) {
+            return freedText(e);  // its memory is not read
+        }
         std::string const name = nameOf(e);
         return (name.empty() ? "" : name + " ") + std::to_string(e->key) + " " + quoted(e->info);
     };
@@ -1379,6 +1804,9 @@ void Session::draw() {
         if (x == list_.head) {
             return "cabeça";
         }
+        if (freed(x)) {
+            return shown(x) + ": memória liberada";
+        }
         return inRing(x) ? position(x) : "fora do anel (" + shown(x) + ")";
     };
     // Where a link of an element out of the ring leads: itself, or an
@@ -1387,7 +1815,7 @@ void Session::draw() {
         if (x == from) {
             return "ele mesmo";
         }
-        if (x == nullptr || x == list_.head || inRing(x)) {
+        if (x == nullptr || x == list_.head || inRing(x) || freed(x)) {
             return where(x);
         }
         std::string const name = nameOf(x);
@@ -1501,10 +1929,50 @@ void Session::draw() {
             loose.emplace_back(held->second.number, c.from);
         }
     }
+    // The nodes out of the ring that a variable points at, and what the
+    // statement lost, once each.
+    for (auto const& variable : variables_) {
+        auto const held = held_.find(variable.second);
+        if (held != held_.end() && variable.second != removed_ && !inRing(variable.second) &&
+            !freed(variable.second)) {
+            loose.emplace_back(held->second.number, variable.second);
+        }
+    }
     std::sort(loose.begin(), loose.end());
     loose.erase(std::unique(loose.begin(), loose.end()), loose.end());
     for (auto const& [number, e] : loose) {
-        out_ << "  fora do anel: " << apart(e) << "\n";
+        bool const lost = std::find(leaked_.begin(), leaked_.end(), e) != leaked_.end();
+        out_ << "  " << (lost ? "perdido: " : "fora do anel: ") << apart(e) << "\n";
+    }
+    for (node const* e : leaked_) {
+        if (std::none_of(loose.begin(), loose.end(),
+                         [e](auto const& l) { return l.second == e; }) &&
+            e != removed_) {
+            out_ << "  perdido: " << apart(e) << "\n";
+        }
+    }
+    std::vector<std::pair<std::size_t, node const*>> tombs;
+    std::transform(tombstones_.begin(), tombstones_.end(), std::back_inserter(tombs),
+                   [this](auto const& tomb) {
+                       return std::make_pair(held_.at(tomb.first).number, tomb.first);
+                   });
+    std::sort(tombs.begin(), tombs.end());
+    for (auto const& [number, e] : tombs) {
+        Tombstone const& tomb = deletionOf(e);
+        out_ << "  apagado: " << nameOf(e) << ", na linha " << tomb.line << " (" << tomb.code
+             << "): memória liberada, que o explorador guarda enquanto algo aponta para ela\n";
+    }
+    if (!variables_.empty()) {
+        out_ << "  variáveis:";
+        char const* separator = " ";
+        for (auto const& [name, e] : variables_) {
+            std::string const target = e == nullptr      ? "nulo"
+                                       : e == list_.head ? "cabeça"
+                                                         : nameOf(e);
+            out_ << separator << name << " -> " << target;
+            separator = ", ";
+        }
+        out_ << "\n";
     }
     if (!detached_.empty()) {
         bool const one = detached_.size() == 1;

@@ -42,6 +42,7 @@
 #include <sstream>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "listaduplaenc.h"
@@ -109,6 +110,31 @@ struct Step {
     std::vector<Walk> walks;
 };
 
+// A node a statement deleted: the engine keeps it, never read again, while a
+// link or a variable still points at it, so that a program's use of freed
+// memory is refused and named instead of reading whatever the memory holds.
+struct Tombstone {
+    int line = 0;      // the line that deleted it
+    std::string code;  // that line, as written
+};
+
+// Each deleted node still kept, with its place among the deletions.
+using Tombstones = std::unordered_map<node const*, std::size_t>;
+
+// The links of the list's nodes as the engine's walks and the inspection
+// read them: a link to a deleted node reads as an end (null), so that no walk
+// goes on into freed memory; the verdict then names that link as pointing
+// at freed memory.
+struct NodeLinks {
+    Tombstones const* freed = nullptr;
+
+    node const* live(node const* e) const {
+        return freed != nullptr && !freed->empty() && freed->count(e) != 0 ? nullptr : e;
+    }
+    node const* next(node const* e) const { return live(e->next); }
+    node const* prev(node const* e) const { return live(e->prev); }
+};
+
 // The longest line run, in bytes; a longer one is refused.
 constexpr std::size_t kLongestLine = 4096;
 
@@ -134,13 +160,41 @@ public:
     Step run(std::string const& line, int lineNumber = 0);
     // True once `sair` was run.
     bool finished() const { return finished_; }
+    // Whether the lines run from now on make their pictures (Options::pictures
+    // and, while passos is on, Options::frames): a page replaying many lines
+    // draws only the one it shows.
+    void setPictures(bool on) {
+        options_.pictures = on;
+        options_.frames = on;
+    }
     // The list, for tests.
     ListaEnc const& list() const { return list_; }
     Options const& options() const { return options_; }
     // How many elements the session keeps alive.
     std::size_t elementsHeld() const { return held_.size(); }
 
-    struct Entry;  // a command of the table, in explorer.cpp
+    struct Entry;       // a command of the table, in explorer.cpp
+    class Interpreter;  // the statements of C++, in statements.cpp
+
+    // The list's operations as a statement calls them, and what one gave.
+    enum class Call {
+        inserir,
+        remover,
+        removerinfo,
+        pop,
+        busca,
+        buscainfo,
+        getnth,
+        tamanho,
+        isempty,
+        limpar,
+        exibirlista,
+        exibirinfo,
+    };
+    struct Outcome {
+        node* element = nullptr;  // what remover, removerinfo, pop or GetNth gave
+        long long number = 0;     // what inserir, tamanho, Busca, BuscaInfo or isEmpty gave
+    };
 
 private:
     class Listener;  // what the traced library reports during a command
@@ -162,6 +216,43 @@ private:
 
     // Runs a line with std::cout caught; false when it was bad or refused.
     bool perform(std::string const& line);
+    // Whether the line, from `start`, is a statement of C++ rather than a
+    // command whose first word is `word`.
+    bool isStatement(std::string const& line, std::size_t start, std::string const& word) const;
+    // Runs a statement (statements.cpp); false when it was refused.
+    bool statement(std::string const& line);
+    // Runs one of the list's operations for a statement, `what` its C++ as
+    // written: refused while the ring is broken, and when it throws.
+    bool invoke(Call call, std::string const& what, int number, std::string const& text,
+                Outcome& outcome);
+    // The links as the walks read them, and the verdict on the ring with the
+    // deleted nodes told apart; its words, empty when sound.
+    NodeLinks links() const { return NodeLinks{&tombstones_}; }
+    listaduplaenc::RingVerdict judged() const;
+    std::string problem(listaduplaenc::RingVerdict const& found) const;
+    bool freed(node const* e) const { return !tombstones_.empty() && tombstones_.count(e) != 0; }
+    Tombstone const& deletionOf(node const* e) const { return deletions_[tombstones_.at(e)]; }
+    // Why the element numbered `number` is no longer held, when known.
+    std::string const* goneWhy(std::size_t number) const;
+    void gone(std::size_t number, std::string why) { gone_.emplace_back(number, std::move(why)); }
+    // "e2, apagado na linha 3 (delete p;)".
+    std::string freedText(node const* e) const;
+    // The line being run, as messages name it: its number in the script, or
+    // its place among the lines run.
+    int lineNow() const { return lineNumber_ > 0 ? lineNumber_ : linesRun_; }
+    // Marks every held node reachable from the header node's ring and from
+    // the variables (and, with `taken`, from what the last command took out),
+    // following the links of live nodes only, or with `throughFreed` those of
+    // deleted nodes too (what a walk of the raw links could still read);
+    // returns the pass's number.
+    std::size_t markReachable(bool taken, bool throughFreed = false);
+    // Draws each link to a deleted node to it, apart, and none of its own.
+    void drawFreed(Picture& drawn, listaduplaenc::SvgOptions const& shown) const;
+    // Whether every node the session holds is on the ring the walk along
+    // next meets: then nothing lies apart. One walk, no table.
+    bool allOnRing() const;
+    // The variables that point at `e`, "p, novo", or empty.
+    std::string variablesAt(node const* e) const;
     bool execute(Entry const& entry, std::vector<std::string> const& words,
                  std::string const& text);
     bool link(std::vector<std::string> const& words);
@@ -215,6 +306,16 @@ private:
     std::vector<node const*> relinked_;
     std::vector<Write> writes_;
     std::vector<Walk> walks_;
+    // The student's own pointer variables, in the order they were declared.
+    std::vector<std::pair<std::string, node*>> variables_;
+    // The nodes deleted and still reached; why a name is no longer held.
+    Tombstones tombstones_;
+    std::vector<Tombstone> deletions_;
+    std::vector<std::pair<std::size_t, std::string>> gone_;
+    // What the last statement left unreached without deleting it: reported as
+    // a leak, drawn once, then released.
+    std::vector<node const*> leaked_;
+    int linesRun_ = 0;
 };
 
 }  // namespace explorer

@@ -18,7 +18,15 @@ constexpr double kOrbitStep = 11;  // between the arcs of jumps of different len
 constexpr double kStub = 30;       // the length of a link to null or outside the ring
 constexpr char const* kInk = "#333333";
 constexpr char const* kRed = "#cc0000";
-constexpr char const* kHighlight = "#ffd54f";
+// Dark enough to stand out from white (3.3:1), and wide: not colour alone.
+constexpr char const* kHighlight = "#b8860b";
+// A link that breaks the ring is thicker as well as red; the one the verdict
+// names, thicker still.
+constexpr char const* kBrokenWidth = "2.6";
+constexpr char const* kNamedWidth = "3.5";
+// The most characters of a text line drawn in a box; a longer one is cut
+// with an ellipsis, and the box's title holds it whole.
+constexpr std::size_t kLongestShown = 24;
 
 struct Point {
     double x = 0;
@@ -73,20 +81,54 @@ std::size_t shownLength(std::string const& escapedLine) {
     return length;
 }
 
-// A box as drawn: its lines escaped, its size, its centre.
+// A box as drawn: its lines escaped, its size, its centre, and the lines it
+// cut, whole.
 struct Drawn {
     std::vector<std::string> lines;
     double width = 0;
     double height = 0;
     Point centre;
+    std::string whole;
 };
+
+// A line of at most kLongestShown characters (UTF-8 sequences count once):
+// a longer one keeps its start, an ellipsis and its closing quote.
+std::string shortened(std::string const& line, bool& cut) {
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if ((static_cast<unsigned char>(line[i]) & 0xc0U) != 0x80U) {
+            starts.push_back(i);
+        }
+    }
+    if (starts.size() <= kLongestShown) {
+        return line;
+    }
+    cut = true;
+    bool const quoted = line.back() == '"';
+    std::size_t end = starts[kLongestShown - (quoted ? 2 : 1)];
+    // Not inside an escape (\ooo, \n): it goes whole or not at all.
+    for (std::size_t back = 1; back <= 3 && back <= end; ++back) {
+        if (line[end - back] == '\\') {
+            end -= back;
+            break;
+        }
+        if (line[end - back] < '0' || line[end - back] > '7') {
+            break;
+        }
+    }
+    return line.substr(0, end) + "\xe2\x80\xa6" + (quoted ? "\"" : "");
+}
 
 Drawn drawnBox(std::vector<std::string> const& rawLines, double least) {
     Drawn box;
     std::size_t widest = 0;
     for (std::string const& line : rawLines) {
-        box.lines.push_back(detail::xmlText(line));
+        bool cut = false;
+        box.lines.push_back(detail::xmlText(shortened(line, cut)));
         widest = std::max(widest, shownLength(box.lines.back()));
+        if (cut) {
+            box.whole += (box.whole.empty() ? "" : "\n") + line;
+        }
     }
     box.width = std::max(least, static_cast<double>(widest) * kCharWidth + 16);
     box.height = 8 + kLine * static_cast<double>(rawLines.size());
@@ -131,9 +173,9 @@ Labels labelsIn(Language language) {
                 "não desenhados",
                 "por fora",
                 "por dentro, tracejado",
-                "não volta: quebra o anel",
+                "vermelha e grossa: não volta, quebra o anel",
                 "a que o diagnóstico aponta",
-                "mudou"};
+                "mudou (contorno largo)"};
     }
     return {"header",
             "null",
@@ -141,9 +183,9 @@ Labels labelsIn(Language language) {
             "not drawn",
             "outside",
             "inside, dashed",
-            "does not link back: breaks the ring",
+            "red and thick: does not link back, breaks the ring",
             "the one the verdict names",
-            "changed"};
+            "changed (wide outline)"};
 }
 
 class SvgWriter {
@@ -157,7 +199,8 @@ public:
         out_ << "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"anel\" width=\"" << num(width_)
              << "\" height=\"" << num(height_) << "\" viewBox=\"0 0 " << num(width_) << " "
              << num(height_)
-             << "\" font-family=\"Helvetica, Arial, sans-serif\" font-size=\"12\">\n"
+             << "\" font-family=\"Helvetica, Arial, sans-serif\" font-size=\"12\" "
+                "xml:space=\"preserve\">\n"
                 "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
         if (!scene_.verdict.empty()) {
             out_ << "<text class=\"veredito\" x=\"12\" y=\"20\" fill=\"" << kRed << "\">"
@@ -317,6 +360,9 @@ private:
 
     void drawBox(Drawn const& b, char const* cls, std::string const& attributes, char const* fill) {
         out_ << "<g class=\"" << cls << "\"" << attributes << ">";
+        if (!b.whole.empty()) {
+            out_ << "<title>" << detail::xmlText(b.whole) << "</title>";
+        }
         box(b, fill, "");
         out_ << "</g>\n";
     }
@@ -401,6 +447,13 @@ private:
         return {"M " + at(edge(b, c1)) + " C " + at(c1) + " " + at(c2) + " " + at(e), c2, e};
     }
 
+    static char const* widthOf(detail::SvgArrow const& a) {
+        if (a.named) {
+            return kNamedWidth;
+        }
+        return a.breaks ? kBrokenWidth : "1.4";
+    }
+
     void drawArrow(detail::SvgArrow const& a) {
         bool const next = a.link == RingLink::next;
         Drawn const& from = boxAt(a.from);
@@ -434,7 +487,7 @@ private:
              << (a.changed ? " mudou" : "") << (a.named ? " nomeada" : "") << "\" data-de=\""
              << a.de << "\" data-ligacao=\"" << (next ? "next" : "prev") << "\" data-para=\""
              << a.para << "\" d=\"" << d << "\" fill=\"none\" stroke=\"" << colour
-             << "\" stroke-width=\"" << (a.named ? "3.5" : "1.4") << "\""
+             << "\" stroke-width=\"" << widthOf(a) << "\""
              << (next ? "" : " stroke-dasharray=\"6 3\"") << "/>\n";
         arrowhead(stroke, colour, a.named ? 13 : 9);
         if (a.to.kind == detail::SvgSpot::null) {
@@ -490,11 +543,13 @@ private:
         legendLine(y, ink, scene_.next + ": " + words_.outsideArc);
         legendLine(y, ink + " stroke-dasharray=\"6 3\"", scene_.prev + ": " + words_.insideArc);
         if (broken) {
-            legendLine(y, std::string("stroke=\"") + kRed + "\" stroke-width=\"1.4\"",
+            legendLine(y,
+                       std::string("stroke=\"") + kRed + "\" stroke-width=\"" + kBrokenWidth + "\"",
                        words_.broken);
         }
         if (named) {
-            legendLine(y, std::string("stroke=\"") + kRed + "\" stroke-width=\"3.5\"",
+            legendLine(y,
+                       std::string("stroke=\"") + kRed + "\" stroke-width=\"" + kNamedWidth + "\"",
                        words_.named);
         }
         if (changed) {

@@ -125,8 +125,9 @@ std::vector<Tag> TagsOf(std::string const& svg, std::string const& name, std::st
 // A picture's links in the form of ring_cases::LinksOf: "e1 -> e2 next red
 // thick", the header node as `header`, null as `null`, a node outside the
 // ring as `outside`, a node drawn apart as `aN`. Each link's look must agree
-// with its classes: red exactly when it breaks the ring, thick exactly when
-// the verdict names it, dashed exactly when it is a prev.
+// with its classes: red exactly when it breaks the ring (and thicker than a
+// whole link), thickest exactly when the verdict names it, dashed exactly
+// when it is a prev.
 std::vector<std::string> LinksIn(std::string const& svg) {
     auto const end = [](std::string const& name) -> std::string {
         if (name == "cabeca") {
@@ -155,7 +156,7 @@ std::vector<std::string> LinksIn(std::string const& svg) {
         text += thick ? " thick" : "";
         text += classes.count("mudou") != 0 ? " changed" : "";
         EXPECT_EQ(a.at("stroke") == "#cc0000", red) << text;
-        EXPECT_EQ(a.at("stroke-width") == "3.5", thick) << text;
+        EXPECT_EQ(a.at("stroke-width"), thick ? "3.5" : red ? "2.6" : "1.4") << text;
         EXPECT_EQ(a.count("stroke-dasharray") != 0, link == "prev") << text;
         EXPECT_TRUE(link == "next" || link == "prev") << text;
         links.push_back(text);
@@ -403,8 +404,9 @@ TEST_F(WriteSvgTest, HighlightsTheChangedLinksAndDrawsTheUnlinkedElementApart) {
     for (Tag const& line : TagsOf(svg, "g", "legenda")) {
         legend.push_back(line.lines.empty() ? "" : line.lines[0]);
     }
-    EXPECT_NE(svg.find(">mudou</text>"), std::string::npos);
-    EXPECT_EQ(SvgOf(list, Language::portuguese).find(">mudou</text>"), std::string::npos)
+    EXPECT_NE(svg.find(">mudou (contorno largo)</text>"), std::string::npos);
+    EXPECT_EQ(SvgOf(list, Language::portuguese).find(">mudou (contorno largo)</text>"),
+              std::string::npos)
         << "no legend of changes where nothing changed";
 
     std::vector<Tag> const apart = TagsOf(svg, "g", "aparte");
@@ -414,8 +416,9 @@ TEST_F(WriteSvgTest, HighlightsTheChangedLinksAndDrawsTheUnlinkedElementApart) {
     EXPECT_EQ(apart[0].lines, (std::vector<std::string>{"a0", "chave 30", "\"30\""}));
     std::vector<std::string> links = LinksIn(svg);
     std::vector<std::string> const own(links.end() - 2, links.end());
-    // Its neighbours no longer link back to it: both its links are red.
-    EXPECT_EQ(own, (std::vector<std::string>{"a0 -> e2 next red", "a0 -> e1 prev red"}));
+    // Its own links are left as they were, to its old neighbours, which no
+    // longer link back: out of the ring, they break nothing and are not red.
+    EXPECT_EQ(own, (std::vector<std::string>{"a0 -> e2 next", "a0 -> e1 prev"}));
     links.erase(links.end() - 2, links.end());
     std::vector<std::string> expected = Unnumbered(ring_cases::LinksOfList(list, ""));
     expected[3] += " changed";
@@ -475,7 +478,7 @@ TEST_F(WriteSvgTest, DrawsDetachedElementsApartLinkedToEachOther) {
     looseOnly.apart = {&loose};
     EXPECT_EQ(LinksIn(Kept(SvgOf(one, Language::english, looseOnly))),
               (std::vector<std::string>{"header -> e0 next", "e0 -> e0 next", "e0 -> e0 prev",
-                                        "a0 -> null next red", "a0 -> outside prev red"}));
+                                        "a0 -> null next", "a0 -> outside prev"}));
 }
 
 // ---- Long rings and the size of a picture ------------------------------------
@@ -523,7 +526,7 @@ TEST_F(WriteSvgTest, ALongRingKeepsTheChangedLinksAndBothEnds) {
     std::vector<std::string> const links = LinksIn(svg);
     EXPECT_EQ(links.size(), 1 + 2 * drawn.size() + 2);
     for (char const* expected : {"e2 -> e3 next", "e96 -> e95 prev", "e98 -> e0 next",
-                                 "e0 -> e98 prev", "a0 -> e60 next red", "a0 -> e59 prev red"}) {
+                                 "e0 -> e98 prev", "a0 -> e60 next", "a0 -> e59 prev"}) {
         EXPECT_EQ(std::count(links.begin(), links.end(), expected), 1) << expected;
     }
     EXPECT_TRUE(RingIsSound(list));
@@ -575,7 +578,15 @@ TEST_F(WriteSvgTest, ShowsEveryTextAsTheDotPicturesDoInXml) {
         {"two\nlines\ttab", R"("two\nlines\ttab")"},
         {"Jo\xc3\xa3o \xf0\x9f\x99\x82", "\"Jo\xc3\xa3o \xf0\x9f\x99\x82\""},
         {std::string("nul\0\x1b\x7f", 6), R"("nul\000\033\177")"},
-        {"C1 \xc2\x9b bad \xff cut \xe2\x82", R"("C1 \302\233 bad \377 cut \342\202")"},
+        {"C1 \xc2\x9b bad \xff", R"("C1 \302\233 bad \377")"},
+        {"cut \xe2\x82", R"("cut \342\202")"},
+        // Longer than a box shows: cut with an ellipsis, its closing quote
+        // kept, never inside an escape; the box's title holds it whole.
+        {std::string(40, 'x'), "\"" + std::string(21, 'x') + "\xe2\x80\xa6\""},
+        {"Jo\xc3\xa3o " + std::string(30, 'a'),
+         "\"Jo\xc3\xa3o " + std::string(16, 'a') + "\xe2\x80\xa6\""},
+        {"abcdefghijklmnopqrs\xff tail", "\"abcdefghijklmnopqrs\xe2\x80\xa6\""},
+        {"two  blanks   kept", "\"two  blanks   kept\""},
         {"not XML \xef\xbf\xbe \xef\xbf\xbf, XML \xef\xbf\xbd",
          "\"not XML \\357\\277\\276 \\357\\277\\277, XML \xef\xbf\xbd\""},
     };
@@ -585,7 +596,13 @@ TEST_F(WriteSvgTest, ShowsEveryTextAsTheDotPicturesDoInXml) {
         list.inserir(7, c.text);
         std::string const svg = Kept(SvgOf(list));
         EXPECT_EQ(TagsOf(svg, "g", "elemento").at(0).lines.at(2), c.shown);
+        bool const cut = c.shown.find("\xe2\x80\xa6") != std::string::npos;
+        EXPECT_EQ(svg.find("<title>") != std::string::npos, cut) << "the whole text as a title";
     }
+    ListaEnc longOne;
+    longOne.inserir(1, std::string(40, 'x'));
+    EXPECT_NE(Kept(SvgOf(longOne)).find("<title>&quot;" + std::string(40, 'x') + "&quot;</title>"),
+              std::string::npos);
     // A label of one's own: a line feed starts a new line, bytes as \ooo.
     OwnRing ring({1});
     std::ostringstream out;

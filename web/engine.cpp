@@ -2,14 +2,15 @@
 // line at a time from JavaScript, each step handed back as a plain object.
 //
 //   const session = new engine.Session(false);   // true: passos on from the start
-//   const step = session.run("inserir 10 dez", 0);
+//   const step = session.run("inserir 10 dez", 0, true);
 //   // step.ok, step.out, step.err: what exploraduplaenc --sem-desenho writes
 //   // to standard output and standard error for the line, byte for byte;
 //   // step.command: the line held one; step.svg: the ring after it (empty
-//   // for a blank line or a comment); step.writes: with passos, each link
-//   // written, {step, code, svg}; step.walks: with passos, each walk over
-//   // the ring, {text, afterWrites} (the compara line the terminal shows, and
-//   // how many writes came before it); step.finished: after sair. When memory runs
+//   // for a blank line or a comment, or when run without pictures); step.writes:
+//   // with passos and pictures, each link written, {step, code, svg};
+//   // step.walks: with passos and pictures, each walk over the ring, {text,
+//   // afterWrites} (the compara line the terminal shows, and how many writes
+//   // came before it); step.finished: after sair. When memory runs
 // out outside inserir (which reports it and aborts the engine), the step is
 // {aborted: true, err}.
 //
@@ -82,11 +83,16 @@ public:
     explicit PageSession(bool steps) : session_(pageOptions(steps)) {}
 
     // Runs one line (a JavaScript string) as typed (lineNumber 0) or as line
-    // `lineNumber` of a script, whose messages then name it.
-    val run(val const& line, int lineNumber) {
+    // `lineNumber` of a script, whose messages then name it; with `drawn`,
+    // with the picture of the ring after it and of each write (a replay
+    // leaves them out of the lines it does not show: a picture costs as
+    // much as the ring is long).
+    val run(val const& line, int lineNumber, bool drawn) {
         try {
+            session_.setPictures(drawn);
             explorer::Step const step = session_.run(bytesOf(line), lineNumber);
-            std::string const svg = step.command ? explorer::svgOf(step.picture) : std::string();
+            std::string const svg =
+                drawn && step.command ? explorer::svgOf(step.picture) : std::string();
             std::vector<std::string> frames;
             frames.reserve(step.writes.size());
             for (explorer::Write const& write : step.writes) {

@@ -142,8 +142,11 @@ fi
 echo "== 3c. an absolute CMAKE_INSTALL_LIBDIR, as some distributions pass it"
 cmake -S "$root" -B "$work/absolute-libdir" -G Ninja -DLISTADUPLAENC_BUILD_TESTS=OFF \
   -DCMAKE_INSTALL_PREFIX=/opt/x -DCMAKE_INSTALL_LIBDIR=/opt/x/lib64 >/dev/null
-grep -qx "libdir=/opt/x/lib64" "$work/absolute-libdir/listaduplaenc.pc" ||
-  { cat "$work/absolute-libdir/listaduplaenc.pc"; echo "libdir is wrong"; exit 1; }
+cmake --build "$work/absolute-libdir" --target listaduplaenc >/dev/null
+DESTDIR="$work/absolute-libdir-stage" cmake --install "$work/absolute-libdir" \
+  --component listaduplaenc_development >/dev/null
+pc="$work/absolute-libdir-stage/opt/x/lib64/pkgconfig/listaduplaenc.pc"
+grep -qx "libdir=/opt/x/lib64" "$pc" || { cat "$pc"; echo "libdir is wrong"; exit 1; }
 echo "libdir=/opt/x/lib64"
 
 echo "== 4. the Debian source and binary packages (tools/deb.sh)"

@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # The printers load by themselves:
-#   1. the shared library installed under a prefix: a plain gdb, told only
-#      that the prefix is safe and where its auto-load folder is, finds
-#      <prefix>/share/gdb/auto-load<libdir>/liblistaduplaenc.so.<version>-gdb.py
-#      for a program linked to it, and refuses it without the safe path;
-#   2. a static library built with LISTADUPLAENC_EMBED_GDB_SCRIPT: the
+#   1. the shared library configured with the default prefix and installed
+#      as the README says, `cmake --install BUILD --prefix PREFIX`: the
+#      auto-load file lands in
+#      <prefix>/share/gdb/auto-load<prefix>/lib/liblistaduplaenc.so.<version>-gdb.py
+#      and the .pc names PREFIX; a plain gdb, told only that the prefix is
+#      safe and where its auto-load folder is, loads it for a program linked
+#      to the library, and refuses it without the safe path; a setting made
+#      in that session, and one made in ~/.gdbinit (after sourcing the
+#      script) before any program, survive `run`;
+#   2. a staged install (DESTDIR) names the prefix, not the staging folder;
+#   3. a static library built with LISTADUPLAENC_EMBED_GDB_SCRIPT: the
 #      program linked to it carries the script in .debug_gdb_scripts, and
 #      gdb runs it from there.
 # Skips (77), saying why, where gdb is missing or may not trace a process.
@@ -47,18 +53,27 @@ check_traced() {  # OUTPUT
   fi
 }
 
-echo "== 1. the shared library under a prefix"
+echo "== 1. the shared library, the prefix given at install time"
 prefix="$work/prefix"
-build_library shared -DBUILD_SHARED_LIBS=ON -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib
-"$cmake" --install "$work/shared" >/dev/null
+build_library shared -DBUILD_SHARED_LIBS=ON -DCMAKE_INSTALL_LIBDIR=lib
+"$cmake" --install "$work/shared" --prefix "$prefix" >/dev/null
 library="$(realpath "$prefix/lib/liblistaduplaenc.so.1")"
 autoload="$prefix/share/gdb/auto-load$library-gdb.py"
 [[ -f "$autoload" ]] || { echo "not installed: $autoload"; find "$prefix" -name '*gdb.py'; exit 1; }
 echo "installed: ${autoload#"$work/"}"
+pc="$prefix/lib/pkgconfig/listaduplaenc.pc"
+grep -qxF "prefix=$prefix" "$pc" && grep -qxF "libdir=$prefix/lib" "$pc" ||
+  { cat "$pc"; echo "the .pc does not name the prefix it was installed under"; exit 1; }
+if command -v pkg-config >/dev/null; then
+  flags="$(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs listaduplaenc | xargs)"
+  [[ "$flags" == "-I$prefix/include -L$prefix/lib -llistaduplaenc" ]] ||
+    { echo "pkg-config gives: $flags"; exit 1; }
+fi
+echo "the .pc names the prefix"
 "$cxx" -std=c++17 "${debug_flags[@]}" -I"$prefix/include" "$program_source" -L"$prefix/lib" -llistaduplaenc \
   -Wl,-rpath,"$prefix/lib" -o "$work/shared-program"
-shown="$(session "$work/shared-program" -iex "add-auto-load-safe-path $prefix" \
-  -iex "add-auto-load-scripts-directory $prefix/share/gdb/auto-load")"
+safe=(-iex "add-auto-load-safe-path $prefix" -iex "add-auto-load-scripts-directory $prefix/share/gdb/auto-load")
+shown="$(session "$work/shared-program" "${safe[@]}")"
 check_traced "$shown"
 grep -q '= ListaEnc of 4 elements = {\[ring\] = "sound", \[0\] = {key = 5, info = "cinco"' <<<"$shown" ||
   { echo "$shown"; echo "gdb did not print the list with the installed printers"; exit 1; }
@@ -72,7 +87,35 @@ grep -q "auto-loading has been declined" <<<"$refused" && ! grep -q "ListaEnc of
   { echo "$refused"; echo "gdb ran the auto-load file outside its safe path"; exit 1; }
 echo "outside the safe path, gdb declines it"
 
-echo "== 2. a static library with the printers embedded"
+# A setting made once the script is loaded, then `run` again: the auto-load
+# file runs again for the new process and must keep it.
+rerun="$(gdb -nx -batch "${safe[@]}" -ex "break pause" -ex run -ex "set listaduplaenc-language portuguese" \
+  -ex "set listaduplaenc-limit 3" -ex run -ex up -ex "print lista" -ex "show listaduplaenc-language" \
+  -ex kill "$work/shared-program" 2>&1)"
+grep -q '= ListaEnc de mais de 3 elementos' <<<"$rerun" ||
+  { echo "$rerun"; echo "the settings were lost on run"; exit 1; }
+echo "settings made in the session survive run"
+# ~/.gdbinit, read before any program: the script sourced, then the settings.
+home="$work/home"
+mkdir -p "$home"
+printf 'source %s\nset listaduplaenc-language portuguese\n' "$prefix/share/listaduplaenc/listaduplaenc_debug.py" \
+  >"$home/.gdbinit"
+fromhome="$(HOME="$home" XDG_CONFIG_HOME="$home/.config" gdb -batch "${safe[@]}" -ex "break pause" -ex run \
+  -ex run -ex up -ex "print lista" -ex kill "$work/shared-program" 2>&1)"
+grep -q '= ListaEnc de 4 elementos = {\[ring\] = "certo"' <<<"$fromhome" ||
+  { echo "$fromhome"; echo "the setting in ~/.gdbinit did not hold"; exit 1; }
+echo "a setting in ~/.gdbinit holds, also after the auto-load file and a second run"
+
+echo "== 2. a staged install (DESTDIR) names the prefix, not the stage"
+stage="$work/stage"
+DESTDIR="$stage" "$cmake" --install "$work/shared" --prefix /opt/listaduplaenc >/dev/null
+staged="$stage/opt/listaduplaenc/share/gdb/auto-load/opt/listaduplaenc/lib/$(basename "$library")-gdb.py"
+[[ -f "$staged" ]] || { echo "not staged: $staged"; find "$stage" -name '*gdb.py'; exit 1; }
+grep -qx "prefix=/opt/listaduplaenc" "$stage/opt/listaduplaenc/lib/pkgconfig/listaduplaenc.pc" ||
+  { cat "$stage/opt/listaduplaenc/lib/pkgconfig/listaduplaenc.pc"; echo "the staged .pc is wrong"; exit 1; }
+echo "staged: ${staged#"$stage"}, and the .pc names /opt/listaduplaenc"
+
+echo "== 3. a static library with the printers embedded"
 build_library embedded -DLISTADUPLAENC_EMBED_GDB_SCRIPT=ON
 "$cxx" -std=c++17 "${debug_flags[@]}" -I"$source_dir/list" -I"$work/embedded/include" "$program_source" \
   "$work/embedded/list/liblistaduplaenc.a" -o "$work/embedded-program"

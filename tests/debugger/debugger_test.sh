@@ -47,7 +47,7 @@ if ! diff -u "$expected/$kind.txt" shown.txt; then
   echo "$kind shows otherwise than $expected/$kind.txt (above: - expected, + shown)"
   status=1
 fi
-for picture in lista.dot lista-pt.dot nos.dot; do
+for picture in lista.dot lista-pt.dot nos.dot elemento.dot sentinela.dot; do
   if ! cmp "$expected/$picture" "$picture"; then
     echo "$picture differs from $expected/$picture"
     diff -u "$expected/$picture" "$picture" | head -n 20

@@ -64,7 +64,8 @@ def python_side(debug, case):
         problem = debug.list_problem(links, case["start"], key, None, language)
         dot = debug.list_dot(links, case["start"], key, info, None, language)
         return problem.encode(), dot
-    members = {"own0": [], "own1": ["valor"], "own2": ["valor", "peso"]}[mode]
+    sentinel = mode.endswith("s")
+    members = {"own0": [], "own1": ["valor"], "own2": ["valor", "peso"]}[mode.rstrip("s")]
 
     def pairs(address):
         values = {"valor": nodes[address][2], "peso": nodes[address][3]}
@@ -72,7 +73,7 @@ def python_side(debug, case):
 
     name = (lambda a: debug.fields_name(pairs(a))) if members else None
     label = (lambda a: debug.fields_label(pairs(a))) if members else None
-    words = debug.Words(language, *case["names"])
+    words = debug.Words(language, *case["names"], sentinel)
     problem = debug.ring_problem(links, case["start"], name, None, words)
     dot = debug.ring_dot(links, case["start"], label, None, words)
     return problem.encode(), dot

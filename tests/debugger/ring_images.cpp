@@ -6,7 +6,8 @@
 // For each ring, one block of lines:
 //   case I MODE LANGUAGE NEXT PREV
 //                        MODE: list, or own0/own1/own2 (a struct of one's own
-//                        named by no member, by valor, by valor and peso), in
+//                        named by no member, by valor, by valor and peso; with
+//                        an s after, its first node is its own header node), in
 //                        LANGUAGE (en, pt), its links named NEXT and PREV
 //   head ADDRESS         (list) the header node, 0 when never filled
 //   first ADDRESS        (own) the first element, 0 for an empty ring
@@ -175,6 +176,18 @@ void listCase(std::mt19937& rng, int index) {
     std::printf("problem %s\ndot %s\n", hex(problem).c_str(), hex(dot.str()).c_str());
 }
 
+// Tells the names that the first node is the ring's own header node (a
+// sentinel), where the library knows of such rings; says whether it could.
+template <class Names>
+auto tellSentinel(Names& names, int) -> decltype(names.sentinel = true, bool()) {
+    names.sentinel = true;
+    return true;
+}
+template <class Names>
+bool tellSentinel(Names&, long) {
+    return false;
+}
+
 void ownCase(std::mt19937& rng, int index) {
     Pool<No> pool;
     makePool(rng, pool, &No::prox, &No::ant);
@@ -191,6 +204,9 @@ void ownCase(std::mt19937& rng, int index) {
     listaduplaenc::Language const language =
         named ? randomLanguage(rng) : listaduplaenc::Language::english;
     listaduplaenc::RingNames names{"prox", "ant", nullptr};
+    // A quarter of the named rings, not empty, start at a sentinel.
+    bool const sentinel =
+        named && first != nullptr && rng() % 4 == 0 && tellSentinel(names, 0);
     std::ostringstream dot;
     std::string problem;
     auto valor = [](No const& e) { return "valor " + std::to_string(e.valor); };
@@ -222,8 +238,8 @@ void ownCase(std::mt19937& rng, int index) {
         problem = listaduplaenc::ringProblemOf(first, &No::prox, &No::ant, names, both, language);
         listaduplaenc::writeDotOf(dot, first, &No::prox, &No::ant, names, bothLines, language);
     }
-    std::printf("case %d own%d %s %s\nfirst %llx\n", index, mode, code(language),
-                named ? "prox ant" : "next prev", address(first));
+    std::printf("case %d own%d%s %s %s\nfirst %llx\n", index, mode, sentinel ? "s" : "",
+                code(language), named ? "prox ant" : "next prev", address(first));
     for (auto const& e : pool.nodes) {
         std::printf("node %llx %llx %llx %d %d\n", address(e.get()), address(e->prox),
                     address(e->ant), e->valor, e->peso);

@@ -70,6 +70,30 @@ set var inicio = 0
 anel inicio prox ant valor
 set var inicio = inicio + 1
 anel inicio prox ant valor
+echo === the header node alone, anel on an element, a ring whose first node is its header node, an array with inherited links\n
+print *lista.head
+anel lista.head->next
+anel lista.head->next->next dot elemento.dot
+anel nos prox ant valor sentinela
+set var nos[2].ant = 0
+anel nos prox ant valor sentinela dot sentinela.dot
+set var nos[2].ant = &nos[1]
+anel p seg anterior nome
+set var p[2].anterior = &p[0]
+anel p seg anterior nome
+set var p[2].anterior = &p[1]
+echo === past the limit: a fault in the walked part named, a sound ring not drawn\n
+set listaduplaenc-limit 3
+set var lista.head->next->next->prev = 0
+print lista
+anel lista
+set var lista.head->next->next->prev = lista.head->next
+anel lista dot longe.dot
+set listaduplaenc-limit 10000
+echo === a verdict with an address of repeated digits\n
+set var lista.head->next->next->next = (listaduplaenc::node *) 0xfffffffffffff8
+print lista
+set var lista.head->next->next->next = lista.head->next->prev->prev
 echo === errors\n
 python
 for line in ("anel", "anel inicio prox", "anel inicio prox ant nada", "anel inicio valor ant",

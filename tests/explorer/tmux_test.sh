@@ -161,6 +161,35 @@ expected='  passo 1: novo.next: nulo -> novo
 type_line "sair"
 wait_for "FIM DO EXPLORADOR"
 
+# The student's own C++, typed: the variable on the drawing, the verdict
+# after each statement, the deleted node kept and named, a line through it
+# refused with the line of the delete. (No final ';': tmux would read it as
+# the end of its own command; the explorer takes a statement without it.)
+tmux_ kill-session -t 0
+tmux_ new-session -d -x 160 -y 50 \
+  "env TERM=xterm LANG=C.UTF-8 '$explorer'; printf 'FIM DO EXPLORADOR\n'; sleep 60"
+wait_for "lista>"
+for command in "inserir 10 dez" "inserir 20 vinte" "inserir 30 trinta"; do
+  type_line "$command"
+done
+type_line "node* p = e2"
+wait_for "  variáveis: p -> e2"
+type_line "p->prev->next = p->next"
+wait_for 'next: e1 [0] 10 "dez" => e3 [1] 30 "trinta" -> e1 [0]'
+wait_for "anel quebrado: elemento 0 (e1, chave 10): o next é o elemento 1 (e3, chave 30), mas o prev do elemento 1 é um nó fora do anel"
+type_line "delete p"
+wait_for "anel quebrado: elemento 1 (e3, chave 30): o prev é e2 (apagado na linha 6: delete p): aponta para memória liberada"
+wait_for "  apagado: e2, na linha 6 (delete p): memória liberada"
+type_line "p->next->prev = p->prev"
+wait_for "exploraduplaenc: p->next: p aponta para e2 (apagado na linha 6: delete p); ler p->next é usar memória liberada (use after free)"
+type_line "e3->prev = e1"
+type_line "p = nullptr"
+wait_for "  variáveis: p -> nulo"
+type_line "lista.ExibirLista()"
+wait_for_count "10 30" 1
+type_line "sair"
+wait_for "FIM DO EXPLORADOR"
+
 # sair ends the explorer too.
 tmux_ kill-session -t 0
 tmux_ new-session -d -x 160 -y 50 \

@@ -21,6 +21,10 @@ const sessions = [
   { name: 'bom', steps: false, errors: null, status: 0 },
   { name: 'passos', steps: true, errors: 'passos.erros.txt', status: 1 },
   { name: 'anel-de-tres', steps: false, errors: null, status: 0 },
+  { name: 'codigo-remover', steps: false, errors: null, status: 0 },
+  { name: 'codigo-delete-antes', steps: false, errors: 'codigo-delete-antes.erros.txt', status: 1 },
+  { name: 'codigo-esquecido', steps: false, errors: 'codigo-esquecido.erros.txt', status: 1 },
+  { name: 'codigo-recusas', steps: false, errors: 'codigo-recusas.erros.txt', status: 1 },
 ];
 
 // The lines of a script as std::getline reads them from the file's bytes.
@@ -45,7 +49,7 @@ function run(engine, session) {
   let number = 0;
   for (const line of scriptLines(script)) {
     ++number;
-    const step = program.run(line, number);
+    const step = program.run(line, number, true);
     if (step.aborted) {
       throw new Error(`${session.name}: the engine stopped at line ${number}: ${step.err}`);
     }
