@@ -335,11 +335,10 @@ void buildSvgScene(SvgScene& scene, Ring<Node, Links> const& ring, Node const* h
             arrow.de = "a" + std::to_string(k);
             Node const* const to = ring.follow(from, link);
             endOf(to, arrow);
-            // As on the ring: a link is whole when the node it ends at, drawn
-            // on the circle or apart, links back to it.
-            bool const drawnNode =
-                arrow.to.kind == SvgSpot::slot || arrow.to.kind == SvgSpot::apart;
-            arrow.breaks = !(drawnNode && ring.follow(to, otherLink(link)) == from);
+            // A node apart is out of the ring: its links, left as they were
+            // (a removed element's still reach its old neighbours), break
+            // nothing, whatever they point at.
+            arrow.breaks = false;
             arrow.changed = changed.count({from, link}) != 0;
             scene.arrows.push_back(std::move(arrow));
         }
