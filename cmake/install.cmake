@@ -86,6 +86,13 @@ if(TARGET testaduplaenc)
   install(FILES "${PROJECT_BINARY_DIR}/man/testaduplaenc.1" "${PROJECT_BINARY_DIR}/man/exploraduplaenc.1"
           DESTINATION "${CMAKE_INSTALL_MANDIR}/man1" COMPONENT listaduplaenc_programs)
 endif()
+# The grader (Linux only), with the programs.
+if(TARGET corrigeduplaenc)
+  install(TARGETS corrigeduplaenc RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}"
+                                          COMPONENT listaduplaenc_programs)
+  install(FILES "${PROJECT_BINARY_DIR}/man/corrigeduplaenc.1"
+          DESTINATION "${CMAKE_INSTALL_MANDIR}/man1" COMPONENT listaduplaenc_programs)
+endif()
 
 # The debugger's printers (debugger/): the script for lldb's `command script
 # import` and gdb's `source`, and the natvis file, with the development files.

@@ -868,12 +868,16 @@ def ring_dot(links, first, label=None, limit=None, words=None):
 class Memory:
     """The links of a node type read from memory: `read(address, size)` gives
     bytes or None; `next_offset` and `prev_offset` are the members' offsets.
-    Memory is read a block at a time (nodes allocated one after another lie
-    side by side), and each block once: one Memory is one look at memory."""
+    Memory is read in blocks of `block` bytes (nodes allocated one after
+    another lie side by side), each block once: one Memory is one look at
+    memory. Each read takes twice as many blocks as the one before, up to
+    GROWTH, so that a long walk needs few reads and a short one reads little.
+    A block of 0 reads each node's links alone."""
 
     BLOCK = 4096
+    GROWTH = 16
 
-    def __init__(self, read, pointer_size, little_endian, next_offset, prev_offset):
+    def __init__(self, read, pointer_size, little_endian, next_offset, prev_offset, block=BLOCK):
         self._read = read
         self._format = ("<" if little_endian else ">") + ("Q" if pointer_size == 8 else "I")
         self._low = min(next_offset, prev_offset)
@@ -882,17 +886,43 @@ class Memory:
         self._prev = prev_offset - self._low
         self._cache = {}
         self._blocks = {}
+        self._block = block
+        self._count = 1
+
+    def _whole_block(self, block):
+        """The block's bytes, or None when it is not readable as a whole."""
+        if block not in self._blocks:
+            size = self._block
+            count = self._count
+            data = self._read(block, count * size) if count > 1 else None
+            if data is None or len(data) != count * size:
+                # The blocks after it may not be readable: this one alone.
+                count = 1
+                data = self._read(block, size)
+                if data is not None and len(data) != size:
+                    data = None
+            if data is None:
+                self._blocks[block] = None
+                self._count = 1
+                return None
+            self._count = min(2 * count, self.GROWTH)
+            for i in range(count):
+                self._blocks.setdefault(block + i * size, data[i * size : (i + 1) * size])
+        return self._blocks[block]
 
     def _bytes(self, start, size):
-        block = start - start % self.BLOCK
-        if start + size <= block + self.BLOCK:
-            data = self._blocks.get(block, b"")
-            if data == b"":
-                # Read once; a block not readable as a whole is read a node
-                # at a time (None).
-                data = self._blocks[block] = self._read(block, self.BLOCK)
-            if data is not None and len(data) == self.BLOCK:
-                return data[start - block : start - block + size]
+        if self._block:
+            block = start - start % self._block
+            data = self._whole_block(block)
+            if data is not None:
+                offset = start - block
+                if offset + size <= self._block:
+                    return data[offset : offset + size]
+                # A node across two blocks.
+                following = self._whole_block(block + self._block)
+                if following is not None and offset + size <= 2 * self._block:
+                    return data[offset:] + following[: offset + size - self._block]
+        # A block not readable as a whole is read a node at a time.
         return self._read(start, size)
 
     def links(self, address):
@@ -2323,7 +2353,12 @@ def _lldb():
     return lldb
 
 
-def _lldb_memory(target, struct_type, next_member, prev_member):
+# The offsets of a node type's two links, by (process, type name): the same
+# type's are looked up once in each run of the program.
+_LLDB_OFFSETS = {}
+
+
+def _lldb_memory(target, struct_type, next_member, prev_member, block=Memory.BLOCK):
     lldb = _lldb()
     process = target.GetProcess()
 
@@ -2340,12 +2375,22 @@ def _lldb_memory(target, struct_type, next_member, prev_member):
             raise ValueError("%s is not a pointer member of %s" % (member, struct_type.GetName()))
         return found[0]
 
+    known = _LLDB_OFFSETS.setdefault(
+        (process.GetUniqueID(), struct_type.GetName(), next_member, prev_member), []
+    )
+    for kind, offsets in known:
+        if kind == struct_type:
+            break
+    else:
+        offsets = (offset(next_member), offset(prev_member))
+        known.append((struct_type, offsets))
     return Memory(
         read,
         target.GetAddressByteSize(),
         target.GetByteOrder() == lldb.eByteOrderLittle,
-        offset(next_member),
-        offset(prev_member),
+        offsets[0],
+        offsets[1],
+        block,
     )
 
 
@@ -2434,7 +2479,7 @@ class _LldbList:
     def __init__(self, target, head):
         self.target = target
         self.node_type = _lldb_node_type(target)
-        memory = _lldb_memory(target, self.node_type, "next", "prev")
+        memory = self.memory = _lldb_memory(target, self.node_type, "next", "prev")
         self.look = ListLook(
             memory.links, head, self.key, self.info, LIMIT[0], LLDB_HOW, LANGUAGE[0]
         )
@@ -2487,6 +2532,7 @@ class LldbListChildren:
         self.value = value
         self.list = None
         self.settings = None
+        self.asking = False
 
     def update(self):
         self.list = _LldbList.of(self.value)
@@ -2513,17 +2559,62 @@ class LldbListChildren:
             return -1
 
     def get_child_at_index(self, index):
+        child = self._child(index)
+        if child is not None and not self.asking:
+            # lldb enters Python anew, at a cost far above the call's own,
+            # for each call its printing makes: the children it shows next
+            # (up to target.max-children-count) are asked for here, through
+            # the value it shows, while it is inside Python once.
+            self.asking = True
+            try:
+                shown = self.value.GetNonSyntheticValue()  # a value of its own
+                shown.SetPreferSyntheticValue(True)
+                if shown.IsSynthetic():
+                    end = min(1 + len(self.list.look.elements()), index + _lldb_shown(self.value))
+                    for i in range(index + 1, end):
+                        shown.GetChildAtIndex(i)
+            finally:
+                self.asking = False
+        return child
+
+    def _child(self, index):
         if index == 0:
             return _lldb_text_value(self.value, "[ring]", self.current().look.verdict)
         elements = self.current().look.elements()
         if not 0 < index <= len(elements):
             return None
-        return self.value.CreateValueFromAddress(
+        child = self.value.CreateValueFromAddress(
             "[%d]" % (index - 1), elements[index - 1], self.list.node_type
         )
+        # The element's own children, asked for here for the same reason,
+        # from the list's own look at memory.
+        _LLDB_ELEMENTS_MEMORY[0] = self.list.memory
+        try:
+            for i in range(child.GetNumChildren()):
+                child.GetChildAtIndex(i)
+        finally:
+            _LLDB_ELEMENTS_MEMORY[0] = None
+        return child
 
     def has_children(self):
         return True
+
+
+def _lldb_shown(value):
+    """How many children lldb shows of a value (target.max-children-count)."""
+    debugger = value.GetTarget().GetDebugger()
+    setting = debugger.GetInternalVariableValue(
+        "target.max-children-count", debugger.GetInstanceName()
+    )
+    try:
+        return max(1, int(setting.GetStringAtIndex(0)))
+    except (TypeError, ValueError):
+        return 256
+
+
+# The memory a ListaEnc's reading was made from while the list's provider asks
+# for an element's children: the element's [links] is read from it.
+_LLDB_ELEMENTS_MEMORY = [None]
 
 
 class LldbNodeChildren:
@@ -2546,7 +2637,11 @@ class LldbNodeChildren:
         self.problem = ""
         address = real.GetLoadAddress()
         if address != _lldb().LLDB_INVALID_ADDRESS:
-            memory = _lldb_memory(target, real.GetType().GetCanonicalType(), "next", "prev")
+            # A node's own links and its neighbours': three nodes, read
+            # alone (lldb keeps the lines of memory it read).
+            memory = _LLDB_ELEMENTS_MEMORY[0] or _lldb_memory(
+                target, real.GetType().GetCanonicalType(), "next", "prev", block=0
+            )
             self.problem = local_links_problem(memory.links, address, Words(LANGUAGE[0]))
         return False
 

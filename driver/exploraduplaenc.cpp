@@ -13,11 +13,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "exercise.h"
 #include "explorer.h"
 #include "listaduplaenc_inspect.h"
 #include "pictures.h"
@@ -335,8 +337,9 @@ void skipByteOrderMark(std::string& line) {
 
 char const kUsage[] =
     "uso: exploraduplaenc [--sem-desenho] [--passos] [--svg PASTA] [--dot PASTA] [--html ARQUIVO] "
-    "[--] "
-    "[SCRIPT|-]\n";
+    "[--exercicio ARQUIVO] [--] [SCRIPT|-]\n"
+    "     exploraduplaenc --conferir EXERCICIO [CODIGOS|-]\n"
+    "     exploraduplaenc --link EXERCICIO [PAGINA]\n";
 
 char const kPrompt[] = "lista> ";
 
@@ -536,6 +539,148 @@ private:
     bool atTerminal_;
 };
 
+// Reads a whole file, or standard input for a null path.
+bool readAll(char const* path, std::string& text) {
+    std::ostringstream bytes;
+    if (path == nullptr) {
+        bytes << std::cin.rdbuf();
+        text = bytes.str();
+        return !std::cin.bad();
+    }
+    std::ifstream file(explorer::pathFromUtf8(path), std::ios::binary);
+    if (!file) {
+        return false;
+    }
+    bytes << file.rdbuf();
+    text = bytes.str();
+    return !file.bad();
+}
+
+// Reads and checks an exercise file; false once said why not.
+bool loadExercise(char const* path, exercise::Exercise& loaded) {
+    std::string text;
+    if (!readAll(path, text)) {
+        std::cerr << "exploraduplaenc: não foi possível ler " << path << '\n';
+        return false;
+    }
+    std::string error;
+    if (!exercise::load(text, loaded, error)) {
+        std::cerr << "exploraduplaenc: " << path << ": " << error << '\n';
+        return false;
+    }
+    return true;
+}
+
+// --link: the page's address that opens the exercise.
+int printLink(std::string const& file, char const* page) {
+    char const* const path = file.c_str();
+    std::string text;
+    exercise::Exercise loaded;
+    if (!loadExercise(path, loaded) || !readAll(path, text)) {
+        return 1;
+    }
+    std::cout << page << exercise::fragmentOf(text) << '\n' << std::flush;
+    return std::cout ? 0 : 1;
+}
+
+// --conferir: one code a line, optionally NOME;CÓDIGO; one line of answer each.
+int checkCodes(std::string const& file, char const* codes) {
+    char const* const path = file.c_str();
+    exercise::Exercise loaded;
+    if (!loadExercise(path, loaded)) {
+        return 1;
+    }
+    std::string text;
+    if (!readAll(codes, text)) {
+        std::cerr << "exploraduplaenc: não foi possível ler " << codes << '\n';
+        return 1;
+    }
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        text.erase(0, 3);
+    }
+    auto const unquoted = [](std::string field) {
+        std::size_t const first = field.find_first_not_of(" \t\r");
+        std::size_t const last = field.find_last_not_of(" \t\r");
+        field = first == std::string::npos ? std::string() : field.substr(first, last - first + 1);
+        if (field.size() >= 2 && field.front() == '"' && field.back() == '"') {
+            field = field.substr(1, field.size() - 2);
+        }
+        return field;
+    };
+    int read = 0;
+    int right = 0;
+    int wrong = 0;
+    int unread = 0;
+    int number = 0;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        ++number;
+        std::size_t const split = line.rfind(';');
+        std::string given =
+            split == std::string::npos ? std::string() : unquoted(line.substr(0, split));
+        std::string const code =
+            unquoted(split == std::string::npos ? line : line.substr(split + 1));
+        if (code.empty()) {
+            continue;
+        }
+        // A spreadsheet's first line names its columns.
+        if (number == 1 && code.compare(0, 5, "lde1.") != 0 &&
+            (code == "código" || code == "codigo" || code == "CÓDIGO" || code == "CODIGO" ||
+             code == "Código" || code == "Codigo")) {
+            continue;
+        }
+        exercise::Handed handed;
+        std::string error;
+        bool const ok = exercise::readCode(code, handed, error);
+        std::string name = !given.empty()               ? given
+                           : ok && !handed.name.empty() ? handed.name
+                                                        : "linha " + std::to_string(number);
+        if (!ok) {
+            std::cout << name << ";ilegível;" << error << '\n';
+            ++unread;
+            continue;
+        }
+        if (handed.identity != loaded.identity) {
+            std::cout << name
+                      << ";outro exercício;o código é de outro exercício, ou de outra versão deste "
+                         "arquivo\n";
+            ++unread;
+            continue;
+        }
+        ++read;
+        exercise::Verdict const verdict = exercise::check(loaded, handed.lines);
+        if (verdict.met) {
+            std::cout << name << ";certo\n";
+            ++right;
+            continue;
+        }
+        ++wrong;
+        std::cout << name << ";errado";
+        for (exercise::GoalResult const& goal : verdict.goals) {
+            if (!goal.met) {
+                std::string said = goal.goal + " (" + goal.why + ")";
+                std::replace(said.begin(), said.end(), ';', ',');
+                std::cout << ';' << said;
+            }
+        }
+        std::cout << '\n';
+    }
+    std::cout << std::flush;
+    std::cerr << "exploraduplaenc: " << read + unread
+              << (read + unread == 1 ? " código: " : " códigos: ") << right
+              << (right == 1 ? " certo, " : " certos, ") << wrong
+              << (wrong == 1 ? " errado" : " errados");
+    if (unread > 0) {
+        std::cerr << ", " << unread << " não " << (unread == 1 ? "lido" : "lidos");
+    }
+    std::cerr << '\n';
+    if (!std::cout) {
+        return 1;
+    }
+    return unread == 0 ? 0 : 1;
+}
+
 // "/?", which asks a Windows program for its help; elsewhere it is a path.
 bool isWindowsHelp([[maybe_unused]] char const* argument) {
 #ifdef _WIN32
@@ -628,6 +773,7 @@ int main(int argc, char** argv) {
     char const* svgDir = nullptr;
     char const* dotDir = nullptr;
     char const* htmlFile = nullptr;
+    char const* exerciseFile = nullptr;
     bool optionsEnded = false;
     int scripts = 0;  // "-", standard input, is one too
     for (int i = 1; i < argc; ++i) {
@@ -651,6 +797,25 @@ int main(int argc, char** argv) {
             char const option = argv[i][2];
             (option == 's' ? svgDir : option == 'd' ? dotDir : htmlFile) = argv[i + 1];
             ++i;
+        } else if (std::strcmp(argv[i], "--conferir") == 0 || std::strcmp(argv[i], "--link") == 0) {
+            // The teacher's commands take their files and nothing else.
+            bool const link = argv[i][2] == 'l';
+            if (i != 1 || argc < 3 || argc > 4) {
+                return usage();
+            }
+            int const left = argc - 2;
+            if (link) {
+                return printLink(argv[i + 1], left == 2 ? argv[i + 2] : "explorador.html");
+            }
+            return checkCodes(argv[i + 1], left == 2 && std::strcmp(argv[i + 2], "-") != 0
+                                               ? argv[i + 2]
+                                               : nullptr);
+        } else if (std::strcmp(argv[i], "--exercicio") == 0) {
+            if (i + 1 == argc) {
+                std::cerr << "exploraduplaenc: --exercicio precisa de um arquivo\n";
+                return usage();
+            }
+            exerciseFile = argv[++i];
         } else if (std::strcmp(argv[i], "--ajuda") == 0 || std::strcmp(argv[i], "--help") == 0 ||
                    isWindowsHelp(argv[i])) {
             std::cout << kUsage
@@ -770,12 +935,27 @@ int main(int argc, char** argv) {
         }
     };
 
-    explorer::Session session(options);
+    // With an exercise, the student's lines run on the prepared session.
+    exercise::Exercise loaded;
+    if (exerciseFile != nullptr && !loadExercise(exerciseFile, loaded)) {
+        return 1;
+    }
+    std::unique_ptr<exercise::Attempt> attempt;
+    std::unique_ptr<explorer::Session> plainSession;
+    if (exerciseFile != nullptr) {
+        attempt = std::make_unique<exercise::Attempt>(loaded, options);
+    } else {
+        plainSession = std::make_unique<explorer::Session>(options);
+    }
+    explorer::Session const& session = attempt ? attempt->session() : *plainSession;
     bool allGood = true;
     int number = 0;
     int step = 0;
     std::string line;
     Reader reader(in, interactive);
+    if (attempt && interactive) {
+        std::cout << exercise::introduction(loaded) << (options.draw ? attempt->drawing() : "");
+    }
     if (interactive) {
         std::cout << explorer::kStartHint;
     }
@@ -803,7 +983,8 @@ int main(int argc, char** argv) {
                          "os digitados\n";
             toldEncoding = true;
         }
-        explorer::Step const done = session.run(line, interactive ? 0 : number);
+        explorer::Step const done = attempt ? attempt->run(line, interactive ? 0 : number)
+                                            : plainSession->run(line, interactive ? 0 : number);
         std::cout << done.out << std::flush;
         std::cerr << done.err;
         // A refused line typed at the prompt is told, and the session goes
@@ -840,6 +1021,13 @@ int main(int argc, char** argv) {
             break;
         }
     }
+    // A script of an exercise's lines is checked at its end.
+    bool goalsMet = true;
+    if (attempt && !interactive && !session.finished()) {
+        exercise::Verdict const verdict = attempt->check();
+        std::cout << (options.echo ? "> conferir\n" : "") << exercise::verdictText(verdict);
+        goalsMet = verdict.met;
+    }
     if (reader.failed()) {
         std::cerr << "exploraduplaenc: erro ao ler a entrada\n";
         allGood = false;
@@ -860,5 +1048,5 @@ int main(int argc, char** argv) {
         }
         return 1;
     }
-    return allGood && !picturesFailed ? 0 : 1;
+    return allGood && goalsMet && !picturesFailed ? 0 : 1;
 }

@@ -785,8 +785,10 @@ private:
         if (function == "GetNth") {
             return "GetNth, até a posição";
         }
+        // inserir and pop both walk to the last element; remover of the first
+        // element does it inside pop.
         if (function == "lastByWalk" || function == "inserir") {
-            return "inserir, até o último";
+            return operation_ == Operation::inserir ? "inserir, até o último" : "pop, até o último";
         }
         if (function == "removeMatch") {
             return std::string(byText ? "removerinfo" : "remover") +
@@ -881,6 +883,11 @@ std::string Session::nameOf(node const* e) const {
 }
 
 void Session::record(node const* from, bool isNext, node const* before) {
+    if (orderLine_ != linesRun_) {
+        order_.clear();
+        orderLine_ = linesRun_;
+    }
+    order_.emplace_back(from, isNext);
     auto const same = [&](Change const& c) { return c.from == from && c.isNext == isNext; };
     if (std::none_of(changes_.begin(), changes_.end(), same)) {
         changes_.push_back({from, isNext, before});
@@ -1991,6 +1998,128 @@ void Session::draw() {
             out_ << "    " << apart(detached_[i]) << "\n";
         }
     }
+}
+
+}  // namespace explorer
+
+namespace explorer {
+
+std::string Session::commandOf(std::string const& line) const {
+    std::size_t const start = line.find_first_not_of(kBlanks);
+    if (start == std::string::npos || line[start] == '#') {
+        return std::string();
+    }
+    std::size_t const blank = line.find_first_of(kBlanks, start);
+    std::string const word = line.substr(start, blank - start);
+    if (isStatement(line, start, word)) {
+        return line.compare(start, 2, "//") == 0 ? std::string() : "c++";
+    }
+    Entry const* const entry = entryNamed(word);
+    return entry == nullptr ? lowered(word) : std::string(entry->name);
+}
+
+std::string Session::drawing() {
+    out_.str(std::string());
+    out_.clear();
+    draw();
+    std::string drawn = out_.str();
+    out_.str(std::string());
+    return drawn;
+}
+
+std::string Session::commandNamed(std::string const& word) {
+    Entry const* const entry = entryNamed(word);
+    return entry == nullptr ? std::string() : std::string(entry->name);
+}
+
+std::vector<Session::LinkWritten> Session::linksWritten() const {
+    auto const name = [this](node const* e) -> std::string {
+        if (e == nullptr) {
+            return "nulo";
+        }
+        if (e == list_.head) {
+            return "cabeça";
+        }
+        std::string const found = nameOf(e);
+        return found.empty() ? "?" : found;
+    };
+    std::vector<LinkWritten> written;
+    if (orderLine_ != linesRun_) {
+        return written;
+    }
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        auto const& [from, isNext] = order_[i];
+        if (std::find(order_.begin() + static_cast<std::ptrdiff_t>(i) + 1, order_.end(),
+                      order_[i]) != order_.end()) {
+            continue;  // written again later in the line
+        }
+        // A node let go after the line is named by no one and not read.
+        bool const held = from == list_.head || held_.count(from) != 0;
+        written.push_back(
+            {name(from), isNext, held ? name(isNext ? from->next : from->prev) : "?"});
+    }
+    return written;
+}
+
+Session::Fate Session::fate(std::string const& name) const {
+    if (name.size() < 2 || name[0] != 'e' ||
+        name.find_first_not_of("0123456789", 1) != std::string::npos || name[1] == '0' ||
+        name.size() > 12) {
+        return Fate::unknown;
+    }
+    std::size_t const number = static_cast<std::size_t>(std::stoull(name.substr(1)));
+    if (number == 0 || number > made_) {
+        return Fate::unknown;
+    }
+    auto const held = named_.find(number);
+    if (held != named_.end()) {
+        return freed(held->second) ? Fate::deleted : Fate::live;
+    }
+    std::string const* const why = goneWhy(number);
+    return why != nullptr && why->compare(0, 11, "foi apagado") == 0 ? Fate::deleted : Fate::lost;
+}
+
+std::vector<std::string> Session::unreached() {
+    std::size_t const pass = markReachable(false);
+    std::vector<std::string> names;
+    for (std::size_t number = 1; number <= made_; ++number) {
+        auto const held = named_.find(number);
+        bool lost = false;
+        if (held != named_.end()) {
+            lost = !freed(held->second) && held_.at(held->second).mark != pass;
+        } else {
+            lost = fate("e" + std::to_string(number)) == Fate::lost;
+        }
+        if (lost) {
+            names.push_back("e" + std::to_string(number));
+        }
+    }
+    return names;
+}
+
+std::vector<std::pair<std::string, std::string>> Session::danglingLinks() const {
+    std::vector<std::pair<std::string, std::string>> found;
+    if (tombstones_.empty()) {
+        return found;
+    }
+    auto const check = [&](node const* e, std::string const& name) {
+        if (freed(e->next)) {
+            found.emplace_back(name + ".next", nameOf(e->next));
+        }
+        if (freed(e->prev)) {
+            found.emplace_back(name + ".prev", nameOf(e->prev));
+        }
+    };
+    if (list_.head != nullptr) {
+        check(list_.head, "cabeça");
+    }
+    for (std::size_t number = 1; number <= made_; ++number) {
+        auto const held = named_.find(number);
+        if (held != named_.end() && !freed(held->second)) {
+            check(held->second, "e" + std::to_string(number));
+        }
+    }
+    return found;
 }
 
 }  // namespace explorer

@@ -173,6 +173,55 @@ public:
     // How many elements the session keeps alive.
     std::size_t elementsHeld() const { return held_.size(); }
 
+    // What an exercise reads of the session as it stands.
+    // The command a line holds: its name in the table ("inserir" for any
+    // case or alias), "c++" for a statement, the first word when it names no
+    // command, empty for a blank line or a comment.
+    std::string commandOf(std::string const& line) const;
+    // The name in the table of the command `word` names, or empty.
+    static std::string commandNamed(std::string const& word);
+    // The verdict on the ring in words, deleted nodes told apart; empty when
+    // the ring is sound.
+    std::string ringProblem() const { return problem(); }
+    // A link the last line wrote: "e1" (or "cabeça"), next or prev, and where
+    // it points now ("e3", "cabeça", "nulo").
+    struct LinkWritten {
+        std::string from;
+        bool isNext = true;
+        std::string to;
+    };
+    // The links the last line wrote, each once, in the order of the last
+    // write of each: what a link was set to before it was set again (the
+    // node's constructor linking it to itself) is not the line's work.
+    std::vector<LinkWritten> linksWritten() const;
+    // What became of the element named `name` (e1, e2...).
+    enum class Fate {
+        unknown,  // no element was ever made with that name
+        live,     // held and not deleted
+        deleted,  // deleted by a statement
+        lost,     // nothing reached it any more and it was not deleted
+    };
+    Fate fate(std::string const& name) const;
+    // The elements made and never deleted that nothing reaches now (neither
+    // the ring from the header node nor a variable), by name, in order; those
+    // already let go too.
+    std::vector<std::string> unreached();
+    // The links of the nodes still in memory that point at a deleted node,
+    // "e1.next" ("cabeça.next" for the header node's), each with its target's
+    // name.
+    std::vector<std::pair<std::string, std::string>> danglingLinks() const;
+    // The picture of the ring as it stands, nothing marked.
+    Picture pictureNow() const { return scene(listaduplaenc::SvgOptions{}); }
+    // The text drawing of the ring as it stands (what a command's drawing
+    // shows after it), for a front end that shows a prepared ring.
+    std::string drawing();
+    // Numbers the lines from here as if the next were the first: the lines
+    // run before (an exercise's preparation) are not counted.
+    void countLinesFromHere() {
+        linesRun_ = 0;
+        orderLine_ = -1;
+    }
+
     struct Entry;       // a command of the table, in explorer.cpp
     class Interpreter;  // the statements of C++, in statements.cpp
 
@@ -316,6 +365,10 @@ private:
     // a leak, drawn once, then released.
     std::vector<node const*> leaked_;
     int linesRun_ = 0;
+    // Every link the line numbered `orderLine_` (in linesRun_) wrote, in
+    // order, a link written twice twice.
+    std::vector<std::pair<node const*, bool>> order_;
+    int orderLine_ = -1;
 };
 
 }  // namespace explorer

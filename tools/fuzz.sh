@@ -3,13 +3,13 @@
 # SECONDS (default 300) from its corpus in fuzz/corpus/, then the corpus is
 # replaced by the smallest set of inputs that keeps every feature reached.
 # Commit the result; CI replays it and runs each target from it with a fixed
-# seed. Usage: tools/fuzz.sh [SECONDS] [TARGET...] (targets: list ring explorer).
+# seed. Usage: tools/fuzz.sh [SECONDS] [TARGET...] (targets: list ring explorer exercise).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-300}"
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(list ring explorer)
+((${#targets[@]})) || targets=(list ring explorer exercise)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz >/dev/null
@@ -22,6 +22,7 @@ for target in "${targets[@]}"; do
   extra=()
   [[ "$target" == ring ]] && max_len=64
   [[ "$target" == explorer ]] && max_len=512 && extra=(-dict=fuzz/explorer.dict)
+  [[ "$target" == exercise ]] && max_len=768 && extra=(-dict=fuzz/explorer.dict)
   echo "== $target: exploring for ${seconds} s"
   "$fuzzer" -max_total_time="$seconds" -max_len="$max_len" -timeout=20 "${extra[@]}" \
     -artifact_prefix=build/fuzz/ "$found" "$corpus" 2>&1 | tail -n 3

@@ -14,17 +14,33 @@
 // out outside inserir (which reports it and aborts the engine), the step is
 // {aborted: true, err}.
 //
+// An exercise (the file's text) turns the session into a student's attempt:
+//
+//   const loaded = session.exercise(text);  // before any line: {ok, erro,
+//   // titulo, enunciado, metas: [goal in words], permitido, dicas, svg: the
+//   // prepared ring}; the preparation is run and never shown
+//   session.conferir(lines)   // {certo, metas: [{meta, certo, porque}]}
+//   session.entregar(lines, name)      // the code to hand in
+//   session.dica(i)           // the hint i (from 0), or ''
+//   engine.exerciseText(value)         // the text a #exercicio= value holds, or ''
+//
+// `lines` are the student's lines in effect; with an exercise, run() refuses
+// the commands it does not allow and answers conferir, dica, entregar and
+// enunciado as the terminal does.
+//
 // The answers are what the terminal's --sem-desenho prints: no text drawing,
 // no echo; the pictures are the SVG writer's, with its data-* attributes.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
 #include <cstddef>
+#include <memory>
 #include <new>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "exercise.h"
 #include "explorer.h"
 #include "listaduplaenc.h"
 #include "listaduplaenc_svg.h"
@@ -89,8 +105,18 @@ public:
     // much as the ring is long).
     val run(val const& line, int lineNumber, bool drawn) {
         try {
-            session_.setPictures(drawn);
-            explorer::Step const step = session_.run(bytesOf(line), lineNumber);
+            explorer::Step step;
+            if (attempt_) {
+                attempt_->setPictures(drawn);
+                step = attempt_->run(bytesOf(line), lineNumber);
+                if (drawn && step.command && !step.picture.header && step.picture.slots.empty() &&
+                    step.picture.note.empty()) {
+                    step.picture = attempt_->picture();  // a line the exercise answered or refused
+                }
+            } else {
+                session_.setPictures(drawn);
+                step = session_.run(bytesOf(line), lineNumber);
+            }
             std::string const svg =
                 drawn && step.command ? explorer::svgOf(step.picture) : std::string();
             std::vector<std::string> frames;
@@ -110,14 +136,91 @@ public:
         }
     }
 
-    // The ring before any command: a list never filled.
+    val exercise(val const& text) {
+        val result = val::object();
+        std::string error;
+        auto loaded = std::make_unique<exercise::Exercise>();
+        if (!exercise::load(bytesOf(text), *loaded, error)) {
+            result.set("ok", false);
+            result.set("erro", textOf(error));
+            return result;
+        }
+        exercise_ = std::move(loaded);
+        attempt_ = std::make_unique<exercise::Attempt>(*exercise_, session_.options());
+        result.set("ok", true);
+        result.set("titulo", textOf(exercise_->title));
+        result.set("enunciado", textOf(exercise_->statement));
+        result.set("metas", texts(exercise::goalsInWords(*exercise_)));
+        result.set("permitido", exercise_->restricted ? texts(exercise_->allowed) : val::null());
+        result.set("dicas", static_cast<int>(exercise_->hints.size()));
+        result.set("svg", textOf(explorer::svgOf(attempt_->picture())));
+        return result;
+    }
+
+    val conferir(val const& lines) const {
+        val result = val::object();
+        if (!exercise_) {
+            return val::null();
+        }
+        exercise::Verdict const verdict = exercise::check(*exercise_, studentLines(lines));
+        result.set("certo", verdict.met);
+        val goals = val::array();
+        for (exercise::GoalResult const& goal : verdict.goals) {
+            val one = val::object();
+            one.set("meta", textOf(goal.goal));
+            one.set("certo", goal.met);
+            one.set("porque", textOf(goal.why));
+            goals.call<void>("push", one);
+        }
+        result.set("metas", goals);
+        return result;
+    }
+
+    val entregar(val const& lines, val const& name) const {
+        if (!exercise_) {
+            return val::null();
+        }
+        return textOf(exercise::codeOf(*exercise_, studentLines(lines), bytesOf(name)));
+    }
+
+    val dica(int which) const {
+        if (!exercise_ || which < 0 || static_cast<std::size_t>(which) >= exercise_->hints.size()) {
+            return val("");
+        }
+        return textOf(exercise_->hints[static_cast<std::size_t>(which)]);
+    }
+
+    // The ring before any command: a list never filled, or the exercise's.
     std::string firstSvg() const {
+        if (attempt_) {
+            return explorer::svgOf(attempt_->picture());
+        }
         std::ostringstream svg;
         listaduplaenc::writeSvg(svg, session_.list(), listaduplaenc::Language::portuguese);
         return svg.str();
     }
 
 private:
+    static val texts(std::vector<std::string> const& all) {
+        val array = val::array();
+        for (std::string const& one : all) {
+            array.call<void>("push", textOf(one));
+        }
+        return array;
+    }
+    // The lines of a JavaScript array, but the exercise's own commands.
+    std::vector<std::string> studentLines(val const& lines) const {
+        std::vector<std::string> taken;
+        std::size_t const count = lines["length"].as<std::size_t>();
+        for (std::size_t i = 0; i < count; ++i) {
+            std::string const line = bytesOf(lines[i]);
+            if (!exercise::isOwnCommand(attempt_->session().commandOf(line))) {
+                taken.push_back(line);
+            }
+        }
+        return taken;
+    }
+
     val shown(explorer::Step const& step, std::string const& svg,
               std::vector<std::string> const& frames) const {
         val result = val::object();
@@ -143,12 +246,20 @@ private:
             walks.call<void>("push", shownWalk);
         }
         result.set("walks", walks);
-        result.set("finished", session_.finished());
+        result.set("finished", attempt_ ? attempt_->session().finished() : session_.finished());
         return result;
     }
 
     explorer::Session session_;
+    // With an exercise, the lines run on the attempt's prepared session.
+    std::unique_ptr<exercise::Exercise> exercise_;
+    std::unique_ptr<exercise::Attempt> attempt_;
 };
+
+std::string exerciseText(std::string const& value) {
+    std::string text;
+    return exercise::textOfFragment(value, text) ? text : std::string();
+}
 
 }  // namespace
 
@@ -156,5 +267,10 @@ EMSCRIPTEN_BINDINGS(explorador) {
     emscripten::class_<PageSession>("Session")
         .constructor<bool>()
         .function("run", &PageSession::run)
-        .function("firstSvg", &PageSession::firstSvg);
+        .function("firstSvg", &PageSession::firstSvg)
+        .function("exercise", &PageSession::exercise)
+        .function("conferir", &PageSession::conferir)
+        .function("entregar", &PageSession::entregar)
+        .function("dica", &PageSession::dica);
+    emscripten::function("exerciseText", &exerciseText);
 }

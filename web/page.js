@@ -17,6 +17,10 @@
 // window.explorador, for tests and instructors' scripts:
 //   pronto             a promise, resolved once the engine is ready and the
 //                      session of the address replayed;
+//   conferir()         checks the exercise's goals on the lines in effect:
+//                      {certo, metas: [{meta, certo, porque}]}, or null
+//                      without an exercise; it changes nothing
+//   entregar(nome)     the code that hands the lines in effect in
 //   executar(linha[, numero])
 //                      runs the line as if typed (numero > 0: as that line
 //                      of a script, whose messages name it) and returns
@@ -57,6 +61,20 @@
     stepCode: document.getElementById('passo'),
     codeStatus: document.getElementById('estado-codigo'),
     codeLines: document.getElementById('linhas-codigo'),
+    exercise: document.getElementById('exercicio'),
+    exerciseTitle: document.getElementById('exercicio-titulo'),
+    exerciseStatement: document.getElementById('exercicio-enunciado'),
+    exerciseAllowed: document.getElementById('exercicio-permitido'),
+    goals: document.getElementById('metas'),
+    check: document.getElementById('conferir'),
+    hint: document.getElementById('dica'),
+    name: document.getElementById('nome'),
+    handIn: document.getElementById('entregar'),
+    exerciseStatus: document.getElementById('estado-exercicio'),
+    hints: document.getElementById('dicas'),
+    handedIn: document.getElementById('entrega'),
+    handedCode: document.getElementById('codigo-entrega'),
+    copyCode: document.getElementById('copiar-codigo'),
   };
 
   // The block of the code panel being run: its statements (the lines that
@@ -65,6 +83,9 @@
   const block = { statements: null, next: 0 };
 
   const kFragment = '#sessao=';
+  // An exercise's link: #exercicio=FILE, and its session after &sessao=.
+  const kExercise = '#exercicio=';
+  const kExerciseSession = '&sessao=';
   // The longest address kept, in characters: browsers keep up to about 2 MB.
   const kLongestFragment = 1000000;
   // The longest line the engine runs, in bytes (explorer::kLongestLine).
@@ -93,6 +114,10 @@
     keptAddress: false,  // the address is left as it was opened (damaged, cut short)
     opening: null,     // the replay of an address under way
     undoRestart: null, // what Recomeçar cleared, for Voltar to bring back
+    // The exercise the address opened: {value, text, info}, info as the
+    // engine's exercise() gives it; null for a free session.
+    exercise: null,
+    hintsShown: 0,
   };
 
   // ---- The engine ---------------------------------------------------------
@@ -105,7 +130,7 @@
       onAbort: function () { state.stopped = true; },
     }).then(function (engine) {
       state.engine = engine;
-      state.session = new engine.Session(false);
+      state.session = makeSession();
       state.help = new engine.Session(false);
       state.firstSvg = state.session.firstSvg();
     });
@@ -241,7 +266,17 @@
     if (state.session !== null) {
       state.session.delete();
     }
-    state.session = new state.engine.Session(false);
+    state.session = makeSession();
+    state.firstSvg = state.session.firstSvg();
+  }
+
+  // A session of the engine, with the exercise prepared when there is one.
+  function makeSession() {
+    const session = new state.engine.Session(false);
+    if (state.exercise !== null && state.exercise.info.ok) {
+      session.exercise(state.exercise.text);
+    }
+    return session;
   }
 
   // The step at `index` with its pictures: a step replayed without them gets
@@ -251,7 +286,7 @@
     if (step.svg !== null) {
       return step;
     }
-    const scratch = new state.engine.Session(false);
+    const scratch = makeSession();
     try {
       for (let i = 0; i < index; ++i) {
         if (!state.steps[i].local) {
@@ -416,6 +451,7 @@
   // its writes, after one of them), its writes, the log's undone lines
   // greyed, and the address.
   function show() {
+    clearGoalMarks();
     const at = lastCommandBefore(state.shown);
     const step = at >= 0 ? drawn(at) : null;
     const frame = step !== null && state.frame >= 0 && state.frame < step.writes.length
@@ -424,7 +460,8 @@
     putDrawing(page.drawing, step === null ? state.firstSvg
       : frame >= 0 ? step.writes[frame].svg : step.svg);
     page.caption.textContent = '';
-    putVisible(page.caption, step === null ? 'A lista antes de qualquer comando.'
+    putVisible(page.caption, step === null
+      ? (state.exercise !== null ? 'O anel que o exercício preparou.' : 'A lista antes de qualquer comando.')
       : (frame >= 0 ? 'Passo ' + (frame + 1) + ' de ' + step.writes.length + ' de: ' : 'Depois de: ') +
         step.line + (step.ok ? '' : ' (recusado: a lista ficou como estava)'));
     showWrites(step, frame);
@@ -745,7 +782,9 @@
   // too long for it is not encoded again at every command. The longest start
   // of the session that fits is kept.
   function sessionFragment() {
-    let length = kFragment.length;
+    const exercise = state.exercise === null ? '' : kExercise + state.exercise.value;
+    const prefix = state.exercise === null ? kFragment : exercise + kExerciseSession;
+    let length = prefix.length;
     let fits = 0;
     for (let i = 0; i < state.shown; ++i) {
       if (length + state.steps[i].addressLength > kLongestFragment) {
@@ -764,13 +803,17 @@
       page.status.textContent += ' A sessão ficou longa demais para o endereço: ele guarda as ' +
         fits + ' primeiras linhas.';
     }
-    return kept.length === 0 ? '' : kFragment + encodeURIComponent(kept.join('\n'));
+    return kept.length === 0 ? exercise : prefix + encodeURIComponent(kept.join('\n'));
   }
 
   // The lines an address holds, up to the first one that cannot be read
   // (an escape cut short, as chat programs cut long links, or bytes that are
   // not UTF-8, as from a page in Latin-1): {lines, damage: null or {number, why}}.
   function readFragment(hash) {
+    if (hash.indexOf(kExercise) === 0) {
+      const at = hash.indexOf(kExerciseSession);
+      hash = at === -1 ? '' : kFragment + hash.slice(at + kExerciseSession.length);
+    }
     if (hash.indexOf(kFragment) !== 0 || hash.length === kFragment.length) {
       return { lines: [], damage: null };
     }
@@ -806,6 +849,7 @@
     if (state.opening !== null) {
       state.opening.halted = true;
     }
+    openExercise();
     const read = readFragment(location.hash);
     state.lines = [];
     state.steps = [];
@@ -948,6 +992,156 @@
     page.status.textContent = copied ? 'Link copiado: cole-o numa mensagem.'
       : 'Selecione o link abaixo e copie-o (Ctrl+C).';
   }
+
+  // ---- The exercise ------------------------------------------------------------
+
+  // The exercise the address names, shown above the command box; a link to
+  // another exercise (or none) replaces it.
+  function openExercise() {
+    const hash = location.hash;
+    let value = null;
+    if (hash.indexOf(kExercise) === 0) {
+      const at = hash.indexOf(kExerciseSession);
+      value = hash.slice(kExercise.length, at === -1 ? undefined : at);
+    }
+    if ((state.exercise === null ? null : state.exercise.value) === value) {
+      return;
+    }
+    state.exercise = null;
+    state.hintsShown = 0;
+    page.hints.textContent = '';
+    page.goals.textContent = '';
+    page.handedIn.hidden = true;
+    page.exerciseStatus.textContent = '';
+    page.exercise.hidden = value === null;
+    if (value === null) {
+      return;
+    }
+    const text = state.engine.exerciseText(value);
+    const probe = new state.engine.Session(false);
+    const info = text === '' ? { ok: false, erro: 'o link não traz um exercício inteiro' } : probe.exercise(text);
+    probe.delete();
+    state.exercise = { value: value, text: text, info: info };
+    if (!info.ok) {
+      page.exerciseTitle.textContent = 'Este exercício não pôde ser lido';
+      page.exerciseStatement.textContent = info.erro;
+      page.exerciseAllowed.textContent = '';
+      page.check.disabled = page.hint.disabled = page.handIn.disabled = true;
+      return;
+    }
+    page.exerciseTitle.textContent = info.titulo;
+    page.exerciseStatement.textContent = info.enunciado;
+    page.exerciseAllowed.textContent = info.permitido === null ? ''
+      : 'Permitido: ' + (info.permitido.length === 0 ? 'só os comandos do exercício' : info.permitido.join(', ')) + '.';
+    info.metas.forEach(function (goal) {
+      const item = document.createElement('li');
+      item.textContent = goal;
+      page.goals.appendChild(item);
+    });
+    page.check.disabled = page.handIn.disabled = false;
+    page.hint.disabled = info.dicas === 0;
+  }
+
+  // What Conferir said holds for the session it checked: once the session
+  // moves, the goals are listed plain again.
+  function clearGoalMarks() {
+    if (state.exercise === null || !state.exercise.info.ok || page.goals.dataset.conferido !== '1') {
+      return;
+    }
+    page.goals.dataset.conferido = '';
+    page.goals.textContent = '';
+    state.exercise.info.metas.forEach(function (goal) {
+      const item = document.createElement('li');
+      item.textContent = goal;
+      page.goals.appendChild(item);
+    });
+    page.exerciseStatus.textContent = '';
+  }
+
+  // The student's lines in effect: those taken, as the code carries them.
+  function studentLines() {
+    return state.steps.slice(0, state.shown)
+      .filter(function (s) { return s.ok && s.command && !s.local; })
+      .map(function (s) { return s.line; });
+  }
+
+  function checkGoals() {
+    if (state.exercise === null || !state.exercise.info.ok) {
+      return null;
+    }
+    const verdict = state.session.conferir(studentLines());
+    const items = page.goals.children;
+    verdict.metas.forEach(function (goal, index) {
+      let item = items[index];
+      if (item === undefined) {
+        // A line the exercise does not allow, from an edited session link.
+        item = document.createElement('li');
+        page.goals.appendChild(item);
+      }
+      item.className = goal.certo ? 'cumprida' : 'falta';
+      const words = index < state.exercise.info.metas.length ? state.exercise.info.metas[index] : goal.meta;
+      item.textContent = words;
+      if (!goal.certo) {
+        const why = document.createElement('span');
+        why.className = 'porque';
+        why.textContent = goal.porque;
+        item.appendChild(why);
+      }
+    });
+    while (items.length > verdict.metas.length) {
+      page.goals.removeChild(page.goals.lastChild);
+    }
+    page.goals.dataset.conferido = '1';
+    const met = verdict.metas.filter(function (g) { return g.certo; }).length;
+    page.exerciseStatus.textContent = verdict.certo
+      ? 'Exercício resolvido: todas as metas cumpridas.'
+      : met + ' de ' + verdict.metas.length + ' metas cumpridas.';
+    return verdict;
+  }
+
+  function handIn(name) {
+    if (state.exercise === null || !state.exercise.info.ok) {
+      return null;
+    }
+    const code = state.session.entregar(studentLines(), String(name === undefined ? '' : name));
+    page.handedCode.value = code;
+    page.handedIn.hidden = false;
+    return code;
+  }
+
+  page.check.addEventListener('click', function () { checkGoals(); });
+
+  page.hint.addEventListener('click', function () {
+    const info = state.exercise.info;
+    if (state.hintsShown === info.dicas) {
+      page.exerciseStatus.textContent = 'Não há mais dicas.';
+      return;
+    }
+    const item = document.createElement('li');
+    item.textContent = state.session.dica(state.hintsShown++);
+    page.hints.appendChild(item);
+    page.exerciseStatus.textContent = 'Dica ' + state.hintsShown + ' de ' + info.dicas + '.';
+    page.hint.disabled = state.hintsShown === info.dicas;
+  });
+
+  page.handIn.addEventListener('click', function () {
+    handIn(page.name.value.trim());
+    page.handedCode.focus();
+    page.handedCode.select();
+  });
+
+  page.copyCode.addEventListener('click', function () {
+    page.handedCode.select();
+    const done = function () { page.exerciseStatus.textContent = 'Código copiado: cole-o no sistema da disciplina.'; };
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(page.handedCode.value).then(done, function () {
+        page.exerciseStatus.textContent = 'Selecione o código e copie-o (Ctrl+C).';
+      });
+    } else {
+      document.execCommand('copy');
+      done();
+    }
+  });
 
   // ---- The code panel --------------------------------------------------------
 
@@ -1200,5 +1394,7 @@
       }
       return { ok: step.ok, saida: step.out, erros: step.err };
     },
+    conferir: function () { return checkGoals(); },
+    entregar: function (nome) { return handIn(nome); },
   };
 })();

@@ -219,6 +219,7 @@ expected=(usr/include/listaduplaenc.h usr/include/listaduplaenc_inspect.h
   "usr/lib/$multiarch/pkgconfig/listaduplaenc.pc"
   usr/bin/testaduplaenc usr/bin/exploraduplaenc
   usr/share/man/man1/testaduplaenc.1.gz usr/share/man/man1/exploraduplaenc.1.gz
+  usr/bin/corrigeduplaenc usr/share/man/man1/corrigeduplaenc.1.gz
   usr/share/doc/liblistaduplaenc1/copyright
   "usr/share/gdb/auto-load/usr/lib/$multiarch/liblistaduplaenc.so.$project_version-gdb.py"
   usr/share/listaduplaenc/listaduplaenc_debug.py usr/share/listaduplaenc/listaduplaenc.natvis
@@ -275,6 +276,9 @@ for route in $routes; do
     LD_LIBRARY_PATH="$scratch/usr/lib/$multiarch" debian/tests/consumer "$route") |
     grep -F "$route:"
 done
+# The grader from the unpacked package, on two planted submissions.
+(cd "$root" && AUTOPKGTEST_TMP="$(mktemp -d "$work/route.XXXXXX")" PATH="$scratch/usr/bin:$PATH" \
+  debian/tests/corrige) | tail -n 1
 echo "-- autopkgtest, in a chroot testbed (tools/autopkgtest.sh)"
 status=0
 "$root/tools/autopkgtest.sh" "$changes" || status=$?

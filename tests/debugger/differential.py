@@ -6,7 +6,9 @@ or a picture fails.
 Usage: differential.py RING_IMAGES DEBUG_PY [COUNT [SEED]]
 """
 
+import bisect
 import importlib.util
+import struct
 import subprocess
 import sys
 
@@ -43,13 +45,40 @@ def cases(lines):
             yield case
 
 
+# The image's nodes as the debuggers read them: 32 bytes each, next at 8 and
+# prev at 16, read in blocks of 16 bytes, so that a node's links lie across
+# two blocks; memory outside the nodes cannot be read.
+NODE_SIZE, NEXT_OFFSET, PREV_OFFSET, BLOCK = 32, 8, 16, 16
+
+
+def memory_links(debug, nodes):
+    spans = []  # [start, end, bytes] of nodes side by side
+    for address in sorted(nodes):
+        data = (
+            bytes(NEXT_OFFSET)
+            + struct.pack("<QQ", nodes[address][0], nodes[address][1])
+            + bytes(NODE_SIZE - PREV_OFFSET - 8)
+        )
+        if spans and spans[-1][1] == address:
+            spans[-1][1] += NODE_SIZE
+            spans[-1][2] += data
+        else:
+            spans.append([address, address + NODE_SIZE, data])
+    starts = [span[0] for span in spans]
+
+    def read(address, size):
+        i = bisect.bisect_right(starts, address) - 1
+        if i < 0 or address + size > spans[i][1]:
+            return None
+        return bytes(spans[i][2][address - spans[i][0] : address - spans[i][0] + size])
+
+    return debug.Memory(read, 8, True, NEXT_OFFSET, PREV_OFFSET, BLOCK).links
+
+
 def python_side(debug, case):
     """What the debugger's checker says and draws for the case's memory."""
     nodes = case["nodes"]
-
-    def links(address):
-        node = nodes.get(address)
-        return None if node is None else (node[0], node[1])
+    links = memory_links(debug, nodes)
 
     mode, language = case["mode"], case["language"]
     if mode == "list":

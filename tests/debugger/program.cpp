@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
     }
 
     pause();
-    return vazia.tamanho() + lista.tamanho() + grande.tamanho() + inicio->valor == 0 && p[0].nome.empty()
+    return vazia.tamanho() + lista.tamanho() + grande.tamanho() + inicio->valor == 0 &&
+                   p[0].nome.empty()
                ? 1
                : 0;
 }

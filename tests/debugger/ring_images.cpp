@@ -205,8 +205,7 @@ void ownCase(std::mt19937& rng, int index) {
         named ? randomLanguage(rng) : listaduplaenc::Language::english;
     listaduplaenc::RingNames names{"prox", "ant", nullptr};
     // A quarter of the named rings, not empty, start at a sentinel.
-    bool const sentinel =
-        named && first != nullptr && rng() % 4 == 0 && tellSentinel(names, 0);
+    bool const sentinel = named && first != nullptr && rng() % 4 == 0 && tellSentinel(names, 0);
     std::ostringstream dot;
     std::string problem;
     auto valor = [](No const& e) { return "valor " + std::to_string(e.valor); };

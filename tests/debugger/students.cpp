@@ -3,7 +3,7 @@
 // passos. The first argument picks the one that runs (each on a ring of its
 // own, built here), so that a fault in one leaves the others alone.
 #include <cstring>
-
+// clang-format off
 #include "listaduplaenc.h"
 
 struct No {

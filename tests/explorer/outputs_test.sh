@@ -68,11 +68,15 @@ run "$explorer" --sem-desenho -- - <script.txt
 check "- after --" 0 "1
 " ""
 run "$explorer" --sem-desenho - script.txt </dev/null
-check "two scripts" 2 "" "uso: exploraduplaenc [--sem-desenho] [--passos] [--svg PASTA] [--dot PASTA] [--html ARQUIVO] [--] [SCRIPT|-]
+check "two scripts" 2 "" "uso: exploraduplaenc [--sem-desenho] [--passos] [--svg PASTA] [--dot PASTA] [--html ARQUIVO] [--exercicio ARQUIVO] [--] [SCRIPT|-]
+     exploraduplaenc --conferir EXERCICIO [CODIGOS|-]
+     exploraduplaenc --link EXERCICIO [PAGINA]
 "
 run "$explorer" --sem-desenho -script.txt
 check "an option that does not exist" 2 "" "exploraduplaenc: opção desconhecida: -script.txt
-uso: exploraduplaenc [--sem-desenho] [--passos] [--svg PASTA] [--dot PASTA] [--html ARQUIVO] [--] [SCRIPT|-]
+uso: exploraduplaenc [--sem-desenho] [--passos] [--svg PASTA] [--dot PASTA] [--html ARQUIVO] [--exercicio ARQUIVO] [--] [SCRIPT|-]
+     exploraduplaenc --conferir EXERCICIO [CODIGOS|-]
+     exploraduplaenc --link EXERCICIO [PAGINA]
 "
 
 # --svg needs no Graphviz: with no dot on the PATH, one picture a command.

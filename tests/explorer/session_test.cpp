@@ -278,6 +278,16 @@ TEST(StepTest, EachWriteHasAPictureWithItsLinkMarked) {
     EXPECT_EQ(walks, (std::vector<std::string>{
                          "compara (Busca, pelas duas pontas)", "compara (tamanho, contando)",
                          "compara (remover, o primeiro)", "compara (remover, pelas duas pontas)"}));
+    // pop walks to the last element as inserir does, and remover of the first
+    // element does it inside pop: the walk is pop's, not inserir's.
+    for (char const* line : {"pop", "remover 30"}) {
+        SCOPED_TRACE(line);
+        session.run("inserir 50 cinquenta");
+        explorer::Step const taken = session.run(line);
+        ASSERT_FALSE(taken.walks.empty());
+        EXPECT_EQ(taken.walks.back().text.substr(0, taken.walks.back().text.find(':')),
+                  "compara (pop, até o último)");
+    }
     options.frames = false;
     explorer::Session textOnly(options);
     EXPECT_TRUE(textOnly.run("inserir 1 um").writes.empty());
