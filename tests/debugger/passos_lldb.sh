@@ -21,7 +21,8 @@ rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 sources="$(cd "$(dirname "$0")/../.." && pwd)"
 
 normalise() {
-  sed -E -e 's/0x[0-9a-f]{6,}/0xADDR/g' -e 's/(after|após) [0-9]+ (lines|linhas)/\1 N \2/'
+  sed -E -e 's/0x[0-9a-f]{6,}/0xADDR/g' -e 's/(after|após) [0-9]+ (lines|linhas)/\1 N \2/' \
+    -e 's/(a partir da linha|from line) [0-9]+;/\1 N;/'
 }
 # case_ TITLE FUNCTION ARGUMENT LLDB-COMMANDS... (the last one passos)
 case_() {

@@ -37,7 +37,7 @@ case_() {
   # (nor the report of an undefined-behaviour sanitizer, in such a build).
   sed -n '/^---$/,$p' "$work/raw.txt" | sed 1d | grep -v -e '^\[Inferior ' -e '^Kill the program' -e 'runtime error:' |
     sed -e "s/0x[0-9a-f]\{6,\}/0xADDR/g" -E -e "s#[^ \"]*/students\.cpp#students.cpp#g" \
-      -e "s/(after|após) [0-9]+ (lines|linhas)/\1 N \2/"
+      -e "s/(after|após) [0-9]+ (lines|linhas)/\1 N \2/" -e "s/(a partir da linha|from line) [0-9]+;/\1 N;/"
 }
 
 {
