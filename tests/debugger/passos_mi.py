@@ -56,6 +56,9 @@ def main():
     gdb = subprocess.Popen(
         ["gdb", "--interpreter=mi2", "-nx", "-iex", "source " + debug_py, "--args", program, "certo"],
         stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, env=env,
+        # In the sources' folder: a build that maps its folder to "." in the
+        # debug information (Debian's) names ./tests/debugger/students.cpp.
+        cwd=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."),
     )
 
     def command(line, until):
