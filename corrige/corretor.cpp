@@ -239,8 +239,9 @@ inspect::RingVerdictOf<Node> verdictOf(List& list) {
         verdict.link.target.node = head;
         return verdict;
     }
-    inspect::detail::Ring<Node> const ring{head->next, {&Node::next, &Node::prev}, head};
-    return inspect::detail::verdictOf(ring);
+    inspect::listaduplaenc_detail::Ring<Node> const ring{
+        head->next, {&Node::next, &Node::prev}, head};
+    return inspect::listaduplaenc_detail::verdictOf(ring);
 }
 
 // The ring's shape, for the picture: the header node, the elements along
@@ -258,8 +259,10 @@ std::string shapeOf(List& list) {
     if (head->next == head) {
         return "cabeca-cabeca";
     }
-    inspect::detail::Ring<Node> const ring{head->next, {&Node::next, &Node::prev}, head};
-    inspect::detail::RingMap<Node, inspect::detail::MemberLinks<Node>> const map(ring);
+    inspect::listaduplaenc_detail::Ring<Node> const ring{
+        head->next, {&Node::next, &Node::prev}, head};
+    inspect::listaduplaenc_detail::RingMap<
+        Node, inspect::listaduplaenc_detail::MemberLinks<Node>> const map(ring);
     std::vector<Node const*> outside;
     auto const place = [&](Node const* to) -> std::string {
         inspect::RingTarget<Node> const where = map.target(to);

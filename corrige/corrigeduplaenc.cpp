@@ -174,7 +174,7 @@ std::string html(std::string const& text) {
     std::string out;
     std::vector<std::string> const lines = linesOf(text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        out += (i == 0 ? "" : "\n") + listaduplaenc::detail::xmlText(lines[i]);
+        out += (i == 0 ? "" : "\n") + listaduplaenc::listaduplaenc_detail::xmlText(lines[i]);
     }
     return out;
 }

@@ -462,10 +462,10 @@ bool parseInt(std::string const& word, int& value) {
 class RingNow {
 public:
     RingNow(ListaEnc const& list, NodeLinks const& links) {
-        listaduplaenc::detail::Ring<node, NodeLinks> const ring{firstOf(list, links), links,
-                                                                list.head};
+        listaduplaenc::listaduplaenc_detail::Ring<node, NodeLinks> const ring{firstOf(list, links),
+                                                                              links, list.head};
         std::size_t const count =
-            ring.first == nullptr ? 0 : listaduplaenc::detail::reachCount(ring);
+            ring.first == nullptr ? 0 : listaduplaenc::listaduplaenc_detail::reachCount(ring);
         elements_.reserve(count);
         byAddress_.reserve(count);
         node const* e = ring.first;
@@ -570,7 +570,7 @@ constexpr std::size_t kDetachedDrawn = 10;
 
 std::string svgOf(Picture const& picture) {
     std::ostringstream svg;
-    listaduplaenc::detail::writeSvgScene(svg, picture);
+    listaduplaenc::listaduplaenc_detail::writeSvgScene(svg, picture);
     return svg.str();
 }
 
@@ -953,10 +953,10 @@ void Session::release() {
     // alone meets every held element: a count, with no table to look up.
     if (removed_ == nullptr && detached_.empty() && relinked_.empty() && leaked_.empty()) {
         NodeLinks const walk = links();
-        listaduplaenc::detail::Ring<node, NodeLinks> const ring{RingNow::firstOf(list_, walk), walk,
-                                                                list_.head};
+        listaduplaenc::listaduplaenc_detail::Ring<node, NodeLinks> const ring{
+            RingNow::firstOf(list_, walk), walk, list_.head};
         std::size_t const reached =
-            ring.first == nullptr ? 0 : listaduplaenc::detail::reachCount(ring);
+            ring.first == nullptr ? 0 : listaduplaenc::listaduplaenc_detail::reachCount(ring);
         if (reached == held_.size()) {
             return;
         }
@@ -993,8 +993,9 @@ listaduplaenc::RingVerdict Session::judged() const {
     if (head == nullptr || head->next == nullptr || head->next == head) {
         return listaduplaenc::ringVerdict(list_);
     }
-    listaduplaenc::detail::Ring<node, NodeLinks> const ring{head->next, links(), head};
-    return listaduplaenc::detail::verdictOf(ring);
+    listaduplaenc::listaduplaenc_detail::Ring<node, NodeLinks> const ring{head->next, links(),
+                                                                          head};
+    return listaduplaenc::listaduplaenc_detail::verdictOf(ring);
 }
 
 std::string Session::freedText(node const* e) const {
@@ -1044,9 +1045,10 @@ std::string Session::problem(listaduplaenc::RingVerdict const& found) const {
 
 bool Session::allOnRing() const {
     NodeLinks const walk = links();
-    listaduplaenc::detail::Ring<node, NodeLinks> const ring{RingNow::firstOf(list_, walk), walk,
-                                                            list_.head};
-    return (ring.first == nullptr ? 0 : listaduplaenc::detail::reachCount(ring)) == held_.size();
+    listaduplaenc::listaduplaenc_detail::Ring<node, NodeLinks> const ring{
+        RingNow::firstOf(list_, walk), walk, list_.head};
+    return (ring.first == nullptr ? 0 : listaduplaenc::listaduplaenc_detail::reachCount(ring)) ==
+           held_.size();
 }
 
 std::string const* Session::goneWhy(std::size_t number) const {
@@ -1070,7 +1072,7 @@ std::string Session::variablesAt(node const* e) const {
 
 Picture Session::scene(listaduplaenc::SvgOptions const& given, node const* novo) const {
     using listaduplaenc::Language;
-    using listaduplaenc::detail::SvgSpot;
+    using listaduplaenc::listaduplaenc_detail::SvgSpot;
     Picture drawn;
     drawn.language = Language::portuguese;
     listaduplaenc::RingVerdict const found = judged();
@@ -1144,7 +1146,8 @@ Picture Session::scene(listaduplaenc::SvgOptions const& given, node const* novo)
         if (std::find(leaked_.begin(), leaked_.end(), &e) != leaked_.end()) {
             name += "\nperdido (vazamento)";
         }
-        return name + "\n" + listaduplaenc::detail::elementText(e, Language::portuguese);
+        return name + "\n" +
+               listaduplaenc::listaduplaenc_detail::elementText(e, Language::portuguese);
     };
     auto const key = [this](node const& e) {
         return freed(&e) ? std::string() : std::to_string(e.key);
@@ -1153,25 +1156,26 @@ Picture Session::scene(listaduplaenc::SvgOptions const& given, node const* novo)
     NodeLinks const walk = links();
     if (head == nullptr) {
         drawn.note = "head: nulo\n(nunca preenchida)";
-        listaduplaenc::detail::Ring<node, NodeLinks> const none{nullptr, walk, nullptr};
-        listaduplaenc::detail::buildSvgScene<node>(drawn, none, nullptr, found, shown, text, true,
-                                                   key);
+        listaduplaenc::listaduplaenc_detail::Ring<node, NodeLinks> const none{nullptr, walk,
+                                                                              nullptr};
+        listaduplaenc::listaduplaenc_detail::buildSvgScene<node>(drawn, none, nullptr, found, shown,
+                                                                 text, true, key);
     } else {
         drawn.header = true;
         if (head->next == nullptr) {
             drawn.note = "(esvaziada)";
         }
         node const* const first = RingNow::firstOf(list_, walk);
-        listaduplaenc::detail::Ring<node, NodeLinks> const ring{first, walk, head};
-        listaduplaenc::detail::buildSvgScene<node>(drawn, ring, head->next, found, shown, text,
-                                                   true, key);
+        listaduplaenc::listaduplaenc_detail::Ring<node, NodeLinks> const ring{first, walk, head};
+        listaduplaenc::listaduplaenc_detail::buildSvgScene<node>(drawn, ring, head->next, found,
+                                                                 shown, text, true, key);
     }
     if (!tombstones_.empty()) {
         drawFreed(drawn, shown);
     }
     // A box's title is the name that stays, with the position of an element
     // of the ring beside it ("e3 [1]"), as the text drawing writes them.
-    auto const retitle = [](listaduplaenc::detail::SvgBox& box, bool inRing) {
+    auto const retitle = [](listaduplaenc::listaduplaenc_detail::SvgBox& box, bool inRing) {
         std::size_t const end = box.text.find('\n');
         std::string const name = box.text.substr(0, end);
         box.text = end == std::string::npos ? std::string() : box.text.substr(end + 1);
@@ -1181,19 +1185,19 @@ Picture Session::scene(listaduplaenc::SvgOptions const& given, node const* novo)
             box.name = name;
         }
     };
-    for (listaduplaenc::detail::SvgSlot& slot : drawn.slots) {
+    for (listaduplaenc::listaduplaenc_detail::SvgSlot& slot : drawn.slots) {
         if (!slot.elided) {
             retitle(slot.box, true);
         }
     }
-    for (listaduplaenc::detail::SvgBox& box : drawn.apart) {
+    for (listaduplaenc::listaduplaenc_detail::SvgBox& box : drawn.apart) {
         retitle(box, false);
     }
     return drawn;
 }
 
 void Session::drawFreed(Picture& drawn, listaduplaenc::SvgOptions const& shown) const {
-    using listaduplaenc::detail::SvgSpot;
+    using listaduplaenc::listaduplaenc_detail::SvgSpot;
     node const* const head = list_.head;
     NodeLinks const walk = links();
     // The walks read a link to a deleted node as null: each such link is
@@ -1216,8 +1220,8 @@ void Session::drawFreed(Picture& drawn, listaduplaenc::SvgOptions const& shown) 
         }
         return ring.elements()[indexOf(de)];
     };
-    std::vector<listaduplaenc::detail::SvgArrow> arrows;
-    for (listaduplaenc::detail::SvgArrow arrow : drawn.arrows) {
+    std::vector<listaduplaenc::listaduplaenc_detail::SvgArrow> arrows;
+    for (listaduplaenc::listaduplaenc_detail::SvgArrow arrow : drawn.arrows) {
         node const* const from = sourceOf(arrow.de);
         if (freed(from)) {
             continue;

@@ -69,7 +69,7 @@ struct Options {
 
 // The picture of a ring, as data, pointer-free: the SVG writer's scene, with
 // the inspection's classification of every link.
-using Picture = listaduplaenc::detail::SvgScene;
+using Picture = listaduplaenc::listaduplaenc_detail::SvgScene;
 
 // Writes the picture as a standalone SVG document.
 std::string svgOf(Picture const& picture);

@@ -62,7 +62,7 @@ std::string htmlText(std::string const& text) {
     std::size_t start = 0;
     for (;;) {
         std::size_t const end = text.find('\n', start);
-        shown += listaduplaenc::detail::xmlText(text.substr(start, end - start));
+        shown += listaduplaenc::listaduplaenc_detail::xmlText(text.substr(start, end - start));
         if (end == std::string::npos) {
             return shown;
         }

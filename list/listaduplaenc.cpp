@@ -1,10 +1,14 @@
 #include "listaduplaenc.h"
 
 #include <cassert>
+#include <charconv>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
+#include <limits>
 #include <memory>
 #include <new>
+#include <string_view>
 #include <utility>
 
 #ifdef LISTADUPLAENC_TRACE
@@ -17,23 +21,33 @@ node::node() noexcept : key(0), next(nullptr), prev(nullptr) {}
 
 node::~node() = default;
 
+// The keys, texts and messages are written unformatted: in decimal as the
+// stream's default format writes a key, and as they are, whatever flags,
+// width or fill the caller left on std::cout (std::hex, std::showpos,
+// std::setw), which it keeps.
 void node::display() const {
-    std::cout << key << ' ';
+    char digits[std::numeric_limits<int>::digits10 + 3];
+    char const* const end = std::to_chars(std::begin(digits), std::end(digits), key).ptr;
+    std::cout.write(digits, end - digits).put(' ');
 }
 
 void node::displayinfo() const {
-    std::cout << info << ' ';
+    std::cout.write(info.data(), static_cast<std::streamsize>(info.size())).put(' ');
+}
+
+static void writeLine(std::string_view text) {
+    std::cout.write(text.data(), static_cast<std::streamsize>(text.size())).put('\n').flush();
 }
 
 OutOfBoundsException::OutOfBoundsException() {
-    std::cout << "indice maior do que o tamanho da lista" << std::endl;
+    writeLine("indice maior do que o tamanho da lista");
 }
 
 ListUnderflowException::ListUnderflowException() {
-    std::cout << "A lista esta vazia" << std::endl;
+    writeLine("A lista esta vazia");
 }
 
-void detail::iteratorMisuse(char const* what) {
+void listaduplaenc_detail::iteratorMisuse(char const* what) {
     std::cerr << "listaduplaenc: iterator " << what << std::endl;
     std::abort();
 }
@@ -52,26 +66,26 @@ enum class From { front, back };
 #define LISTADUPLAENC_CALLER_LINE 0
 #endif
 
-// Every link an operation writes goes through here: `owner->*Link =
-// target`, for an element's or the header node's next and prev
-// (relink<&node::next>(e, target)), and for a list's head
-// (relink<&ListaEnc::head>(list, header)). The traced build first reports the
-// write; otherwise this is the plain store.
-template <auto Link, class Owner>
-inline void relink(Owner* owner, node* target,
-                   [[maybe_unused]] int line = LISTADUPLAENC_CALLER_LINE) noexcept {
-#ifdef LISTADUPLAENC_TRACE
-    trace::Write write{trace::Link::head, nullptr, nullptr, owner->*Link, target, line};
-    if constexpr (std::is_same_v<Owner, ListaEnc>) {
-        write.list = owner;
-    } else {
-        write.link = Link == &node::next ? trace::Link::next : trace::Link::prev;
-        write.element = owner;
-    }
-    trace::detail::wrote(write);
-#endif
-    owner->*Link = target;
-}
+// The links are written as a textbook writes them, one assignment a line:
+// `before->next = after;` for an element, `head->next = first;` for the
+// header node, `head = other.head;` for the list. The plain and checked
+// builds compile this file as it is.
+//
+// The traced build (listaduplaenc_traced, which gives the explorer its steps)
+// compiles a copy that list/trace_writes.cmake makes of this file at build
+// time, line for line: each of those assignments becomes a call that reports
+// the write to the observer (listaduplaenc_trace.h) and then makes it, with
+// the number the line has here. The same pass gives the traced build its
+// copy of these lines, so that a step shows the very line that wrote.
+//
+// So a link is written in that form only: `owner->next = target;` (or prev),
+// the owner a name, a member (list.head) or a call (element.get()), the
+// target any expression that writes nothing, a comment after it if need be.
+// A link written in another form (two on a line, through std::swap) would go
+// unreported: the copy is refused, and the build stops, naming the line.
+//
+// What the walks compare goes through compared() and matchesAt(), below:
+// nothing in the plain and checked builds, a report in the traced one.
 
 // Every element a walk compares (or counts) is shown here; the traced build
 // reports it, the others do nothing.
@@ -98,7 +112,7 @@ bool matchesAt(Matches const& matches, node* element, From from, bool startsWalk
 // list links without the inspection.
 void checkRing([[maybe_unused]] ListaEnc const& list, [[maybe_unused]] char const* operation) {
 #ifdef LISTADUPLAENC_CHECKED
-    detail::checkRingBefore(list, operation);
+    listaduplaenc_detail::checkRingBefore(list, operation);
 #endif
 }
 
@@ -254,8 +268,8 @@ namespace {
 void unlink(node* match) {
     node* const before = match->prev;
     node* const after = match->next;
-    relink<&node::next>(before, after);
-    relink<&node::prev>(after, before);
+    before->next = after;
+    after->prev = before;
 }
 
 }  // namespace
@@ -278,7 +292,7 @@ ListaEnc& ListaEnc::operator=(ListaEnc const& other) noexcept {
     }
     checkRing(*this, "operator=");
     stopSharing(head);
-    relink<&ListaEnc::head>(this, other.head);
+    head = other.head;
     return *this;
 }
 
@@ -300,31 +314,31 @@ int ListaEnc::inserir(int key, std::string info) {
     }
     element->key = key;
     element->info = std::move(info);
-    relink<&node::next>(element.get(), element.get());
-    relink<&node::prev>(element.get(), element.get());
+    element->next = element.get();
+    element->prev = element.get();
 
     if (head == nullptr) {
         try {
-            relink<&ListaEnc::head>(this, new node());
+            head = new node();
         } catch (std::bad_alloc const&) {
             reportAllocationFailure();
             LISTADUPLAENC_ALLOCATION_ASSERTION();
         }
         head->key = 1;
-        relink<&node::next>(head, element.release());
+        head->next = element.release();
         return 0;
     }
     node* first = head->next;
     if (first == nullptr) {
-        relink<&node::next>(head, element.release());
+        head->next = element.release();
         return 0;
     }
     node* last = lastByWalk(first);
     node* added = element.release();
-    relink<&node::prev>(added, last);
-    relink<&node::next>(added, first);
-    relink<&node::next>(last, added);
-    relink<&node::prev>(first, added);
+    added->prev = last;
+    added->next = first;
+    last->next = added;
+    first->prev = added;
     return 0;
 }
 
@@ -350,7 +364,7 @@ int ListaEnc::tamanho() const noexcept {
 
 void ListaEnc::limpar() noexcept {
     if (head != nullptr) {
-        relink<&node::next>(head, nullptr);
+        head->next = nullptr;
     }
 }
 
@@ -406,14 +420,14 @@ node* ListaEnc::pop() {
     }
     node* first = head->next;
     if (tamanho() == 1) {
-        relink<&node::next>(head, nullptr);
+        head->next = nullptr;
         return first;
     }
     node* last = lastByWalk(first);
     node* second = first->next;
-    relink<&node::next>(head, second);
-    relink<&node::prev>(second, last);
-    relink<&node::next>(last, second);
+    head->next = second;
+    second->prev = last;
+    last->next = second;
     return first;
 }
 
@@ -430,7 +444,7 @@ node* removeMatch(ListaEnc& list, bool present, Matches matches) {
     }
     node* first = list.head->next;
     if (list.tamanho() == 1 && matchesAt(matches, first, From::front, true)) {
-        relink<&node::next>(list.head, nullptr);
+        list.head->next = nullptr;
         return first;
     }
     if (matchesAt(matches, first, From::front, true)) {

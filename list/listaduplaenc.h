@@ -64,6 +64,10 @@
 // header: listaduplaenc is then an ordinary namespace, and the program writes
 // listaduplaenc::node and listaduplaenc::ListaEnc. Its own `node` in another
 // file needs nothing.
+//   What the headers need but is no part of the interface is in
+// listaduplaenc::listaduplaenc_detail, named after the library so that no
+// namespace of a program's own joins it: a global `namespace detail` (or
+// internal, or impl) stays the program's.
 //
 // node is a value: copying or assigning a node copies its `key` and `info`
 // only. A copy starts unlinked (null `next` and `prev`); an assignment keeps
@@ -78,7 +82,9 @@
 #ifndef LISTADUPLAENC_LISTADUPLAENC_H
 #define LISTADUPLAENC_LISTADUPLAENC_H
 
-// Before anything else, so that it is the first error an older standard gives.
+// Before anything else, and the only error an older standard gives: what
+// follows in the headers is C++14 as well, so that a program compiled as
+// C++14 is told this and nothing more.
 #if (defined(_MSVC_LANG) && _MSVC_LANG < 201703L) || (!defined(_MSVC_LANG) && __cplusplus < 201703L)
 #error "listaduplaenc needs C++17 (-std=c++17)"
 #endif
@@ -143,7 +149,7 @@ LISTADUPLAENC_BEGIN_NAMESPACE
 
 class ListaEnc;
 
-namespace detail {
+namespace listaduplaenc_detail {
 // What the iterators of a build with LISTADUPLAENC_CHECKED call: the ring
 // check of the operations, and the report of a misused iterator. Both write
 // "listaduplaenc: ..." to standard error and abort. The ring check comes
@@ -151,7 +157,7 @@ namespace detail {
 // links.
 LISTADUPLAENC_API void checkRingBefore(ListaEnc const& list, char const* operation);
 [[noreturn]] LISTADUPLAENC_API void iteratorMisuse(char const* what);
-}  // namespace detail
+}  // namespace listaduplaenc_detail
 
 // An element of the ring, or a list's header node.
 class LISTADUPLAENC_API node {
@@ -197,6 +203,10 @@ public:
     }
 
     // Writes `key` in decimal and one blank to std::cout; no end of line.
+    // The key is written as with the stream's default format, whatever
+    // flags, width and fill std::cout holds (std::hex, std::showpos,
+    // std::setw), and they stay as they were; so for every text this
+    // library writes.
     void display() const;
     // Writes `info` unchanged and one blank to std::cout; no end of line.
     void displayinfo() const;
@@ -235,8 +245,8 @@ class LISTADUPLAENC_API ListaEnc {
         Iterator() noexcept = default;
         // An iterator converts to a const_iterator implicitly, as the standard
         // containers' do; not the other way.
-        template <class Other,
-                  class = std::enable_if_t<!std::is_const_v<Other> && std::is_const_v<Element>>>
+        template <class Other, class = std::enable_if_t<!std::is_const<Other>::value &&
+                                                        std::is_const<Element>::value>>
         // cppcheck-suppress noExplicitConstructor
         Iterator(Iterator<Other> const& other) noexcept
             : list_(other.list_), current_(other.current_) {}
@@ -244,7 +254,8 @@ class LISTADUPLAENC_API ListaEnc {
         reference operator*() const {
 #ifdef LISTADUPLAENC_CHECKED
             if (current_ == nullptr) {
-                listaduplaenc::detail::iteratorMisuse("end() or a default iterator was read");
+                listaduplaenc::listaduplaenc_detail::iteratorMisuse(
+                    "end() or a default iterator was read");
             }
 #endif
             return *current_;
@@ -257,7 +268,7 @@ class LISTADUPLAENC_API ListaEnc {
         Iterator& operator++() {
 #ifdef LISTADUPLAENC_CHECKED
             if (current_ == nullptr) {
-                listaduplaenc::detail::iteratorMisuse("stepped past end()");
+                listaduplaenc::listaduplaenc_detail::iteratorMisuse("stepped past end()");
             }
 #endif
             node* const following = current_->next;
@@ -274,7 +285,7 @@ class LISTADUPLAENC_API ListaEnc {
 #ifdef LISTADUPLAENC_CHECKED
             if (list_ == nullptr || list_->head == nullptr || list_->head->next == nullptr ||
                 current_ == list_->head->next) {
-                listaduplaenc::detail::iteratorMisuse("stepped before begin()");
+                listaduplaenc::listaduplaenc_detail::iteratorMisuse("stepped before begin()");
             }
 #endif
             current_ = current_ == nullptr ? list_->head->next->prev : current_->prev;
@@ -346,13 +357,13 @@ public:
     // The first element, or end() when the list holds none. Constant.
     iterator begin() {
 #ifdef LISTADUPLAENC_CHECKED
-        listaduplaenc::detail::checkRingBefore(*this, "begin");
+        listaduplaenc::listaduplaenc_detail::checkRingBefore(*this, "begin");
 #endif
         return {this, head == nullptr ? nullptr : head->next};
     }
     const_iterator begin() const {
 #ifdef LISTADUPLAENC_CHECKED
-        listaduplaenc::detail::checkRingBefore(*this, "begin");
+        listaduplaenc::listaduplaenc_detail::checkRingBefore(*this, "begin");
 #endif
         return {this, head == nullptr ? nullptr : head->next};
     }
@@ -424,8 +435,9 @@ public:
     // Constant.
     void limpar() noexcept;
 
-    // Writes every key, each followed by one blank, then an end of line, to
-    // std::cout. Linear.
+    // Writes every key in decimal, each followed by one blank, then an end of
+    // line, to std::cout, whatever format the stream was left in (see
+    // node::display). Linear.
     void ExibirLista() const;
     // Writes every text, each followed by one blank, then an end of line, to
     // std::cout. Linear.

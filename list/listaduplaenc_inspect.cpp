@@ -16,7 +16,7 @@ struct NodeLinks {
     static node const* prev(node const* e) { return e->prev; }
 };
 
-detail::Ring<node, NodeLinks> ringOf(ListaEnc const& list) {
+listaduplaenc_detail::Ring<node, NodeLinks> ringOf(ListaEnc const& list) {
     return {list.head->next, NodeLinks(), list.head};
 }
 
@@ -33,8 +33,8 @@ struct KeyName {
     }
 };
 
-detail::Words wordsOf(Language language) {
-    return detail::wordsOf(language, RingNames());
+listaduplaenc_detail::Words wordsOf(Language language) {
+    return listaduplaenc_detail::wordsOf(language, RingNames());
 }
 
 // The length of the printable UTF-8 character that starts at text[i], or 0
@@ -189,7 +189,7 @@ std::string quotedText(std::string const& text) {
     return cQuoted(text);
 }
 
-namespace detail {
+namespace listaduplaenc_detail {
 
 std::string dotLabel(std::string const& text) {
     // DOT shows "\\" as one backslash, so a byte shows as \ooo; it reads
@@ -227,7 +227,7 @@ void checkRingBefore(ListaEnc const& list, char const* operation) {
     }
 }
 
-}  // namespace detail
+}  // namespace listaduplaenc_detail
 
 RingVerdict ringVerdict(ListaEnc const& list) {
     node const* const head = list.head;
@@ -242,11 +242,11 @@ RingVerdict ringVerdict(ListaEnc const& list) {
         verdict.link.target.node = head;
         return verdict;
     }
-    return detail::verdictOf(ringOf(list));
+    return listaduplaenc_detail::verdictOf(ringOf(list));
 }
 
 std::string verdictText(RingVerdict const& verdict, Language language) {
-    return detail::textOf(verdict, wordsOf(language), KeyName{language});
+    return listaduplaenc_detail::textOf(verdict, wordsOf(language), KeyName{language});
 }
 
 std::string ringProblem(ListaEnc const& list, Language language) {
@@ -259,7 +259,7 @@ std::string ringProblem(ListaEnc const& list) {
 
 void writeDot(std::ostream& out, ListaEnc const& list, Language language) {
     bool const pt = language == Language::portuguese;
-    detail::writeDotStart(out, "ListaEnc");
+    listaduplaenc_detail::writeDotStart(out, "ListaEnc");
     node const* const head = list.head;
     if (head == nullptr) {
         out << "  head [shape=plaintext, label=\""
@@ -275,10 +275,11 @@ void writeDot(std::ostream& out, ListaEnc const& list, Language language) {
         } else if (head->next == head) {
             out << "  header -> header [label=\"next\", color=red, fontcolor=red, penwidth=3];\n";
         } else {
-            detail::drawRing(out, ringOf(list), KeyAndText{language}, wordsOf(language));
+            listaduplaenc_detail::drawRing(out, ringOf(list), KeyAndText{language},
+                                           wordsOf(language));
         }
     }
-    detail::writeDotEnd(out);
+    listaduplaenc_detail::writeDotEnd(out);
 }
 
 void writeDot(std::ostream& out, ListaEnc const& list) {
@@ -286,7 +287,7 @@ void writeDot(std::ostream& out, ListaEnc const& list) {
 }
 
 bool writeDotFile(std::string const& path, ListaEnc const& list, Language language) {
-    return detail::writeFile(
+    return listaduplaenc_detail::writeFile(
         path, [&list, language](std::ostream& out) { writeDot(out, list, language); });
 }
 

@@ -10,8 +10,12 @@
 // These functions read the links only, never change them, and always end,
 // whatever the links hold: a loop that does not pass the first element, a
 // link to null, to ListaEnc's header node or to a node of another ring.
-// They read no node that the links do not reach; a link to a released node
-// cannot be told apart from a sound one and must not be there.
+// They read no node that the links do not reach. They follow whatever the
+// links hold: a link to a released node (one freed before it was unlinked,
+// the commonest fault in a ring of one's own) cannot be told apart from a
+// sound one, and reading it is undefined behaviour, so that on a freed node
+// the verdict is undefined. AddressSanitizer (-fsanitize=address) or GCC's
+// -fanalyzer finds such a read.
 //
 // Positions count from 0 at the first element along `next`; a node is
 // "outside the ring" when the walk along `next` from the first element does
@@ -57,6 +61,17 @@
 //   listaduplaenc::writeDotFileOf("anel.dot", first, &No::prox, &No::ant, names, valor,
 //                                 listaduplaenc::Language::portuguese);
 //
+// A ring whose header node is inside it (the textbook's sentinel, its next
+// the first element and its prev the last) is checked from the header node,
+// told so by RingNames::sentinel: the header node is then named as such, and
+// the elements are counted from the one after it:
+//
+//   listaduplaenc::RingNames names = {"prox", "ant", "valor"};
+//   names.sentinel = true;
+//   listaduplaenc::ringProblemOf(cabeca, &No::prox, &No::ant, names, valor,
+//                                listaduplaenc::Language::portuguese);
+//   // "elemento 1 (valor 20): o ant é nulo", "cabeça: o prox é nulo"
+//
 // The Portuguese wording keeps `next` and `prev` (or the names given) as they
 // are: they are the names a program writes, `e->next`, and the names the
 // explorer's `ligar` takes, so a student reads in the message what to look
@@ -77,7 +92,7 @@
 
 LISTADUPLAENC_BEGIN_NAMESPACE
 
-namespace detail {
+namespace listaduplaenc_detail {
 template <class T>
 struct Identity {
     using type = T;
@@ -86,7 +101,7 @@ struct Identity {
 // `No const*` and a plain `nullptr` are all accepted.
 template <class T>
 using NotDeduced = typename Identity<T>::type;
-}  // namespace detail
+}  // namespace listaduplaenc_detail
 
 // ---- ListaEnc ---------------------------------------------------------------
 
@@ -130,22 +145,23 @@ LISTADUPLAENC_API bool writeDotFile(std::string const& path, ListaEnc const& lis
 // ---- Any ring ---------------------------------------------------------------
 // `first` is the first element, or null for an empty ring; `next` and `prev`
 // are the two link members, as `&No::prox` and `&No::ant`. Nothing stands for
-// a header node: a link to a node the walk does not reach is "a node outside
-// the ring".
+// a header node outside the ring: a link to a node the walk does not reach is
+// "a node outside the ring". A header node inside the ring is `first`, with
+// RingNames::sentinel (below).
 
 // ringProblem for any ring: empty when sound (also when `first` is null),
 // otherwise the same kind of one line, naming elements by position, e.g.
 // "element 2: prev is null". Linear, constant memory, allocates nothing on a
 // sound ring.
 template <class Node>
-std::string ringProblemOf(detail::NotDeduced<Node> const* first, Node* Node::*next,
+std::string ringProblemOf(listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
                           Node* Node::*prev);
 
 // As above, with `name(element)` (any callable from `Node const&` to
 // std::string) shown after each position: "element 2 (valor 30): prev is null".
 // `name` is called only when the ring is broken.
 template <class Node, class Name>
-std::string ringProblemOf(detail::NotDeduced<Node> const* first, Node* Node::*next,
+std::string ringProblemOf(listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
                           Node* Node::*prev, Name name);
 
 // writeDot for any ring. Each element's box shows its position and then
@@ -153,18 +169,18 @@ std::string ringProblemOf(detail::NotDeduced<Node> const* first, Node* Node::*ne
 // feed in it starts a new line, every other byte that is not a printable
 // character shows as `\ooo`. Without `label`, the position alone.
 template <class Node, class Label>
-void writeDotOf(std::ostream& out, detail::NotDeduced<Node> const* first, Node* Node::*next,
-                Node* Node::*prev, Label label);
+void writeDotOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first,
+                Node* Node::*next, Node* Node::*prev, Label label);
 template <class Node>
-void writeDotOf(std::ostream& out, detail::NotDeduced<Node> const* first, Node* Node::*next,
-                Node* Node::*prev);
+void writeDotOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first,
+                Node* Node::*next, Node* Node::*prev);
 
 // writeDotOf into the file at `path`; false when it cannot be opened or written.
 template <class Node, class Label>
-bool writeDotFileOf(std::string const& path, detail::NotDeduced<Node> const* first,
+bool writeDotFileOf(std::string const& path, listaduplaenc_detail::NotDeduced<Node> const* first,
                     Node* Node::*next, Node* Node::*prev, Label label);
 template <class Node>
-bool writeDotFileOf(std::string const& path, detail::NotDeduced<Node> const* first,
+bool writeDotFileOf(std::string const& path, listaduplaenc_detail::NotDeduced<Node> const* first,
                     Node* Node::*next, Node* Node::*prev);
 
 // ---- The verdict as data ----------------------------------------------------
@@ -243,10 +259,17 @@ using RingVerdict = RingVerdictOf<node>;
 // The names of a ring's members as a message and a picture show them: the two
 // links, and the name shown before each element's value (none by default, as
 // in "element 2 (30)"; "valor" gives "element 2 (valor 30)").
+//   With `sentinel`, the first node is the ring's own header node, inside the
+// ring (the textbook's sentinel: its next is the first element, its prev the
+// last, and the last element's next is it): it is named the header node
+// ("cabeça") and shows no value, and the elements are counted from its next,
+// element 0 being the one after it. `first` is then the header node, never
+// null; an empty ring is the header node alone, its own next and prev.
 struct RingNames {
     char const* next = "next";
     char const* prev = "prev";
     char const* key = nullptr;
+    bool sentinel = false;
 };
 
 // The verdict on a list: what ringProblem names, as data. Positions count
@@ -287,8 +310,8 @@ LISTADUPLAENC_API std::string quotedText(std::string const& text);
 // The verdict on a ring of one's own, as ringVerdict (no node stands for a
 // header node there).
 template <class Node>
-RingVerdictOf<Node> ringVerdictOf(detail::NotDeduced<Node> const* first, Node* Node::*next,
-                                  Node* Node::*prev);
+RingVerdictOf<Node> ringVerdictOf(listaduplaenc_detail::NotDeduced<Node> const* first,
+                                  Node* Node::*next, Node* Node::*prev);
 
 // A ring of one's own's verdict in words, with its member names: each element
 // is followed by `names.key` and `value(element)` (any callable from
@@ -304,11 +327,11 @@ std::string verdictTextOf(RingVerdictOf<Node> const& verdict, RingNames const& n
 // ringProblemOf with the ring's member names, in either language:
 // "element 2 (valor 30): ant is null", "elemento 2 (valor 30): o ant é nulo".
 template <class Node>
-std::string ringProblemOf(detail::NotDeduced<Node> const* first, Node* Node::*next,
+std::string ringProblemOf(listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
                           Node* Node::*prev, RingNames const& names,
                           Language language = Language::english);
 template <class Node, class Value>
-std::string ringProblemOf(detail::NotDeduced<Node> const* first, Node* Node::*next,
+std::string ringProblemOf(listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
                           Node* Node::*prev, RingNames const& names, Value value,
                           Language language = Language::english);
 
@@ -316,24 +339,25 @@ std::string ringProblemOf(detail::NotDeduced<Node> const* first, Node* Node::*ne
 // position and then `names.key` and `label(element)`, the labels in the given
 // language.
 template <class Node, class Label>
-void writeDotOf(std::ostream& out, detail::NotDeduced<Node> const* first, Node* Node::*next,
-                Node* Node::*prev, RingNames const& names, Label label,
+void writeDotOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first,
+                Node* Node::*next, Node* Node::*prev, RingNames const& names, Label label,
                 Language language = Language::english);
 template <class Node>
-void writeDotOf(std::ostream& out, detail::NotDeduced<Node> const* first, Node* Node::*next,
-                Node* Node::*prev, RingNames const& names, Language language = Language::english);
+void writeDotOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first,
+                Node* Node::*next, Node* Node::*prev, RingNames const& names,
+                Language language = Language::english);
 template <class Node, class Label>
-bool writeDotFileOf(std::string const& path, detail::NotDeduced<Node> const* first,
+bool writeDotFileOf(std::string const& path, listaduplaenc_detail::NotDeduced<Node> const* first,
                     Node* Node::*next, Node* Node::*prev, RingNames const& names, Label label,
                     Language language = Language::english);
 template <class Node>
-bool writeDotFileOf(std::string const& path, detail::NotDeduced<Node> const* first,
+bool writeDotFileOf(std::string const& path, listaduplaenc_detail::NotDeduced<Node> const* first,
                     Node* Node::*next, Node* Node::*prev, RingNames const& names,
                     Language language = Language::english);
 
 // ---- Implementation ---------------------------------------------------------
 
-namespace detail {
+namespace listaduplaenc_detail {
 
 // The links of a ring given by two member pointers.
 template <class Node>
@@ -604,13 +628,14 @@ struct Words {
     Language language;
     char const* next;
     char const* prev;
+    bool sentinel = false;  // the node at position 0 is the ring's header node
 
     bool portuguese() const { return language == Language::portuguese; }
     std::string linkName(RingLink link) const { return link == RingLink::next ? next : prev; }
 };
 
 inline Words wordsOf(Language language, RingNames const& names) {
-    return {language, names.next, names.prev};
+    return {language, names.next, names.prev, names.sentinel};
 }
 
 // A verdict in words. `name(element)` gives what follows an element's
@@ -636,13 +661,16 @@ public:
                 bool const itself = link.target.position == link.position;
                 if (pt) {
                     return subject(link) +
-                           (itself ? "o próprio " + element(link.target)
-                                   : where(link.target) + ", um elemento anterior") +
-                           ", então, seguindo o " + nextName() + ", nunca se volta ao elemento 0";
+                           (!itself ? where(link.target) + ", um elemento anterior"
+                            : isHeader(link.target.position)
+                                ? std::string("a própria cabeça")
+                                : "o próprio " + element(link.target)) +
+                           ", então, seguindo o " + nextName() + ", nunca se volta " +
+                           (words_.sentinel ? "à cabeça" : "ao elemento 0");
                 }
                 return subject(link) + where(link.target) +
                        (itself ? " itself" : ", an earlier element") + ", so the walk along " +
-                       nextName() + " never comes back to element 0";
+                       nextName() + " never comes back to " + start();
             }
             case RingFault::disagrees: {
                 std::string const other = words_.linkName(partner.link);
@@ -650,18 +678,18 @@ public:
                     return subject(link) + where(link.target) + (pt ? ", cujo " : ", whose ") +
                            other + (pt ? " é " : " is ") + where(partner.target);
                 }
-                std::string const at = std::to_string(partner.position);
                 return subject(link) + where(link.target) +
-                       (pt ? ", mas o " + other + " do elemento " + at + " é "
-                           : ", but element " + at + "'s " + other + " is ") +
+                       (pt ? ", mas o " + other + " " + ofElement(partner.position) + " é "
+                           : ", but " + ofElement(partner.position) + " " + other + " is ") +
                        where(partner.target);
             }
             case RingFault::notTheLast:
                 return subject(link) + where(link.target) +
                        (pt ? ", não o último elemento, o " + element(partner) + ", cujo " +
-                                 nextName() + " é o elemento 0"
+                                 nextName() + " é " +
+                                 (words_.sentinel ? "a cabeça" : "o elemento 0")
                            : ", not the last element, " + element(partner) + ", whose " +
-                                 nextName() + " is element 0");
+                                 nextName() + " is " + start());
         }
         return std::string();
     }
@@ -669,10 +697,34 @@ public:
 private:
     std::string nextName() const { return words_.linkName(RingLink::next); }
 
-    // "element 2 (key 3)", "elemento 2 (chave 3)".
+    // Whether the node at `position` is the ring's own header node.
+    bool isHeader(std::size_t position) const { return words_.sentinel && position == 0; }
+
+    // The number an element is called by: its position, or one less after
+    // the ring's own header node.
+    std::string number(std::size_t position) const {
+        return std::to_string(words_.sentinel ? position - 1 : position);
+    }
+
+    // Where every walk along next starts and must come back to.
+    std::string start() const { return words_.sentinel ? "the header node" : "element 0"; }
+
+    // "element 2 (key 3)", "elemento 2 (chave 3)"; "the header node", "cabeça".
     std::string element(std::size_t position, Node const* e) const {
-        return (words_.portuguese() ? "elemento " : "element ") + std::to_string(position) +
+        if (isHeader(position)) {
+            return words_.portuguese() ? "cabeça" : "the header node";
+        }
+        return (words_.portuguese() ? "elemento " : "element ") + number(position) +
                std::string(name_(*e));
+    }
+
+    // "do elemento 2", "element 2's"; "da cabeça", "the header node's".
+    std::string ofElement(std::size_t position) const {
+        bool const pt = words_.portuguese();
+        if (isHeader(position)) {
+            return pt ? "da cabeça" : "the header node's";
+        }
+        return pt ? "do elemento " + number(position) : "element " + number(position) + "'s";
     }
     std::string element(RingTarget<Node> const& t) const { return element(t.position, t.node); }
     std::string element(RingLinkOf<Node> const& l) const { return element(l.position, l.element); }
@@ -694,6 +746,9 @@ private:
                 return pt ? "um nó fora do anel" : "a node outside the ring";
             case RingPlace::element:
                 break;
+        }
+        if (isHeader(t.position)) {
+            return pt ? "a cabeça" : "the header node";
         }
         return (pt ? "o " : "") + element(t);
     }
@@ -824,9 +879,15 @@ void drawElements(std::ostream& out, Ring<Node, Links> const& ring, Label const&
     RingMap<Node, Links> const map(ring);
     std::size_t const count = map.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (words.sentinel && i == 0) {
+            // The ring's own header node: named, its value not shown.
+            out << "  e0 [label=\"" << (words.portuguese() ? "cabeça" : "header") << "\"];\n";
+            continue;
+        }
         std::string const text = std::string(label(*map.at(i)));
-        out << "  e" << std::to_string(i) << " [label=\"" << std::to_string(i)
-            << (text.empty() ? "" : "\\n") << dotLabel(text) << "\"];\n";
+        out << "  e" << std::to_string(i) << " [label=\""
+            << std::to_string(words.sentinel ? i - 1 : i) << (text.empty() ? "" : "\\n")
+            << dotLabel(text) << "\"];\n";
     }
     std::string const nextName = dotLabel(words.linkName(RingLink::next));
     std::string const prevName = dotLabel(words.linkName(RingLink::prev));
@@ -921,111 +982,117 @@ Ring<Node> ringOf(Node const* first, Node* Node::*next, Node* Node::*prev) {
     return Ring<Node>{first, {next, prev}, nullptr};
 }
 
-}  // namespace detail
+}  // namespace listaduplaenc_detail
 
 template <class Node>
-std::string ringProblemOf(detail::NotDeduced<Node> const* first, Node* Node::*next,
+std::string ringProblemOf(listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
                           Node* Node::*prev) {
     return ringProblemOf<Node>(first, next, prev, RingNames());
 }
 
 template <class Node, class Name>
-std::string ringProblemOf(detail::NotDeduced<Node> const* first, Node* Node::*next,
+std::string ringProblemOf(listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
                           Node* Node::*prev, Name name) {
-    return detail::textOf(ringVerdictOf<Node>(first, next, prev),
-                          detail::wordsOf(Language::english, RingNames()),
-                          detail::InParentheses<Name>{name});
+    return listaduplaenc_detail::textOf(
+        ringVerdictOf<Node>(first, next, prev),
+        listaduplaenc_detail::wordsOf(Language::english, RingNames()),
+        listaduplaenc_detail::InParentheses<Name>{name});
 }
 
 template <class Node>
-RingVerdictOf<Node> ringVerdictOf(detail::NotDeduced<Node> const* first, Node* Node::*next,
-                                  Node* Node::*prev) {
-    return detail::verdictOf(detail::ringOf<Node>(first, next, prev));
+RingVerdictOf<Node> ringVerdictOf(listaduplaenc_detail::NotDeduced<Node> const* first,
+                                  Node* Node::*next, Node* Node::*prev) {
+    return listaduplaenc_detail::verdictOf(listaduplaenc_detail::ringOf<Node>(first, next, prev));
 }
 
 template <class Node>
 std::string verdictTextOf(RingVerdictOf<Node> const& verdict, RingNames const& names,
                           Language language) {
-    return detail::textOf(verdict, detail::wordsOf(language, names), detail::NoName());
+    return listaduplaenc_detail::textOf(verdict, listaduplaenc_detail::wordsOf(language, names),
+                                        listaduplaenc_detail::NoName());
 }
 
 template <class Node, class Value>
 std::string verdictTextOf(RingVerdictOf<Node> const& verdict, RingNames const& names, Value value,
                           Language language) {
-    detail::KeyAndValue<Value> const shown{names.key, value};
-    return detail::textOf(verdict, detail::wordsOf(language, names),
-                          detail::InParentheses<detail::KeyAndValue<Value>>{shown});
+    listaduplaenc_detail::KeyAndValue<Value> const shown{names.key, value};
+    return listaduplaenc_detail::textOf(
+        verdict, listaduplaenc_detail::wordsOf(language, names),
+        listaduplaenc_detail::InParentheses<listaduplaenc_detail::KeyAndValue<Value>>{shown});
 }
 
 template <class Node>
-std::string ringProblemOf(detail::NotDeduced<Node> const* first, Node* Node::*next,
+std::string ringProblemOf(listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
                           Node* Node::*prev, RingNames const& names, Language language) {
     return verdictTextOf(ringVerdictOf<Node>(first, next, prev), names, language);
 }
 
 template <class Node, class Value>
-std::string ringProblemOf(detail::NotDeduced<Node> const* first, Node* Node::*next,
+std::string ringProblemOf(listaduplaenc_detail::NotDeduced<Node> const* first, Node* Node::*next,
                           Node* Node::*prev, RingNames const& names, Value value,
                           Language language) {
     return verdictTextOf(ringVerdictOf<Node>(first, next, prev), names, value, language);
 }
 
 template <class Node, class Label>
-void writeDotOf(std::ostream& out, detail::NotDeduced<Node> const* first, Node* Node::*next,
-                Node* Node::*prev, Label label) {
-    detail::writeRing(out, detail::ringOf<Node>(first, next, prev), label,
-                      detail::wordsOf(Language::english, RingNames()));
+void writeDotOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first,
+                Node* Node::*next, Node* Node::*prev, Label label) {
+    listaduplaenc_detail::writeRing(out, listaduplaenc_detail::ringOf<Node>(first, next, prev),
+                                    label,
+                                    listaduplaenc_detail::wordsOf(Language::english, RingNames()));
 }
 
 template <class Node>
-void writeDotOf(std::ostream& out, detail::NotDeduced<Node> const* first, Node* Node::*next,
-                Node* Node::*prev) {
+void writeDotOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first,
+                Node* Node::*next, Node* Node::*prev) {
     writeDotOf<Node>(out, first, next, prev, RingNames());
 }
 
 template <class Node, class Label>
-void writeDotOf(std::ostream& out, detail::NotDeduced<Node> const* first, Node* Node::*next,
-                Node* Node::*prev, RingNames const& names, Label label, Language language) {
-    detail::writeRing(out, detail::ringOf<Node>(first, next, prev),
-                      detail::KeyAndValue<Label>{names.key, label},
-                      detail::wordsOf(language, names));
+void writeDotOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first,
+                Node* Node::*next, Node* Node::*prev, RingNames const& names, Label label,
+                Language language) {
+    listaduplaenc_detail::writeRing(out, listaduplaenc_detail::ringOf<Node>(first, next, prev),
+                                    listaduplaenc_detail::KeyAndValue<Label>{names.key, label},
+                                    listaduplaenc_detail::wordsOf(language, names));
 }
 
 template <class Node>
-void writeDotOf(std::ostream& out, detail::NotDeduced<Node> const* first, Node* Node::*next,
-                Node* Node::*prev, RingNames const& names, Language language) {
-    detail::writeRing(out, detail::ringOf<Node>(first, next, prev), detail::NoName(),
-                      detail::wordsOf(language, names));
+void writeDotOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first,
+                Node* Node::*next, Node* Node::*prev, RingNames const& names, Language language) {
+    listaduplaenc_detail::writeRing(out, listaduplaenc_detail::ringOf<Node>(first, next, prev),
+                                    listaduplaenc_detail::NoName(),
+                                    listaduplaenc_detail::wordsOf(language, names));
 }
 
 template <class Node, class Label>
-bool writeDotFileOf(std::string const& path, detail::NotDeduced<Node> const* first,
+bool writeDotFileOf(std::string const& path, listaduplaenc_detail::NotDeduced<Node> const* first,
                     Node* Node::*next, Node* Node::*prev, Label label) {
-    return detail::writeFile(
+    return listaduplaenc_detail::writeFile(
         path, [&](std::ostream& out) { writeDotOf<Node>(out, first, next, prev, label); });
 }
 
 template <class Node>
-bool writeDotFileOf(std::string const& path, detail::NotDeduced<Node> const* first,
+bool writeDotFileOf(std::string const& path, listaduplaenc_detail::NotDeduced<Node> const* first,
                     Node* Node::*next, Node* Node::*prev) {
-    return detail::writeFile(path,
-                             [&](std::ostream& out) { writeDotOf<Node>(out, first, next, prev); });
+    return listaduplaenc_detail::writeFile(
+        path, [&](std::ostream& out) { writeDotOf<Node>(out, first, next, prev); });
 }
 
 template <class Node, class Label>
-bool writeDotFileOf(std::string const& path, detail::NotDeduced<Node> const* first,
+bool writeDotFileOf(std::string const& path, listaduplaenc_detail::NotDeduced<Node> const* first,
                     Node* Node::*next, Node* Node::*prev, RingNames const& names, Label label,
                     Language language) {
-    return detail::writeFile(path, [&](std::ostream& out) {
+    return listaduplaenc_detail::writeFile(path, [&](std::ostream& out) {
         writeDotOf<Node>(out, first, next, prev, names, label, language);
     });
 }
 
 template <class Node>
-bool writeDotFileOf(std::string const& path, detail::NotDeduced<Node> const* first,
+bool writeDotFileOf(std::string const& path, listaduplaenc_detail::NotDeduced<Node> const* first,
                     Node* Node::*next, Node* Node::*prev, RingNames const& names,
                     Language language) {
-    return detail::writeFile(path, [&](std::ostream& out) {
+    return listaduplaenc_detail::writeFile(path, [&](std::ostream& out) {
         writeDotOf<Node>(out, first, next, prev, names, language);
     });
 }

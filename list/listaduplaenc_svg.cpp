@@ -124,7 +124,7 @@ Drawn drawnBox(std::vector<std::string> const& rawLines, double least) {
     std::size_t widest = 0;
     for (std::string const& line : rawLines) {
         bool cut = false;
-        box.lines.push_back(detail::xmlText(shortened(line, cut)));
+        box.lines.push_back(listaduplaenc_detail::xmlText(shortened(line, cut)));
         widest = std::max(widest, shownLength(box.lines.back()));
         if (cut) {
             box.whole += (box.whole.empty() ? "" : "\n") + line;
@@ -190,7 +190,7 @@ Labels labelsIn(Language language) {
 
 class SvgWriter {
 public:
-    SvgWriter(std::ostream& out, detail::SvgScene const& scene)
+    SvgWriter(std::ostream& out, listaduplaenc_detail::SvgScene const& scene)
         : out_(out), scene_(scene), words_(labelsIn(scene.language)) {}
 
     void write() {
@@ -204,16 +204,16 @@ public:
                 "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
         if (!scene_.verdict.empty()) {
             out_ << "<text class=\"veredito\" x=\"12\" y=\"20\" fill=\"" << kRed << "\">"
-                 << detail::xmlText(scene_.verdict) << "</text>\n";
+                 << listaduplaenc_detail::xmlText(scene_.verdict) << "</text>\n";
         }
-        for (detail::SvgArrow const& arrow : scene_.arrows) {
+        for (listaduplaenc_detail::SvgArrow const& arrow : scene_.arrows) {
             drawArrow(arrow);
         }
         if (scene_.header) {
             drawBox(header_, "cabeca", "", "#e8e8e8");
         }
         for (std::size_t s = 0; s < scene_.slots.size(); ++s) {
-            detail::SvgSlot const& slot = scene_.slots[s];
+            listaduplaenc_detail::SvgSlot const& slot = scene_.slots[s];
             if (slot.elided) {
                 out_ << "<g class=\"omitidos\" data-omitidos=\"" << std::to_string(slot.count)
                      << "\">";
@@ -228,7 +228,7 @@ public:
         }
         if (!scene_.apart.empty() && !scene_.apartNote.empty()) {
             out_ << "<text class=\"nota\" x=\"12\" y=\"" << num(apartTop_ - 16) << "\">"
-                 << detail::xmlText(scene_.apartNote) << "</text>\n";
+                 << listaduplaenc_detail::xmlText(scene_.apartNote) << "</text>\n";
         }
         for (std::size_t k = 0; k < scene_.apart.size(); ++k) {
             drawBox(apart_[k], "elemento aparte",
@@ -247,8 +247,9 @@ public:
     }
 
 private:
-    static std::string keyAttribute(detail::SvgBox const& b) {
-        return b.hasKey ? " data-chave=\"" + detail::xmlText(b.key) + "\"" : std::string();
+    static std::string keyAttribute(listaduplaenc_detail::SvgBox const& b) {
+        return b.hasKey ? " data-chave=\"" + listaduplaenc_detail::xmlText(b.key) + "\""
+                        : std::string();
     }
 
     // Sizes every box, then places the circle, the header node in its
@@ -257,7 +258,7 @@ private:
         std::size_t const n = scene_.slots.size();
         double around = 0;
         double extent = 0;
-        for (detail::SvgSlot const& slot : scene_.slots) {
+        for (listaduplaenc_detail::SvgSlot const& slot : scene_.slots) {
             std::vector<std::string> lines;
             if (slot.elided) {
                 lines = {"… " + std::to_string(slot.count) + " …", words_.elided};
@@ -277,7 +278,7 @@ private:
         header_ = drawnBox({words_.header}, 60);
         // With no element on the circle, only the header node or a note.
         double const outer = n == 0 ? 90 : radius_ + extent_ + 5 * kOrbitStep + kStub + 60;
-        for (detail::SvgBox const& b : scene_.apart) {
+        for (listaduplaenc_detail::SvgBox const& b : scene_.apart) {
             std::vector<std::string> lines = {b.name};
             if (!b.text.empty()) {
                 std::vector<std::string> const more = linesOf(b.text);
@@ -293,13 +294,14 @@ private:
         }
         // Wide enough for the widest line of the legend, the verdict and the
         // note above the nodes apart too.
-        std::size_t widest = shownLength(detail::xmlText(scene_.prev + ": " + words_.insideArc));
+        std::size_t widest =
+            shownLength(listaduplaenc_detail::xmlText(scene_.prev + ": " + words_.insideArc));
         for (char const* line : {words_.broken, words_.named}) {
-            widest = std::max(widest, shownLength(detail::xmlText(line)));
+            widest = std::max(widest, shownLength(listaduplaenc_detail::xmlText(line)));
         }
-        widest = std::max(widest, shownLength(detail::xmlText(scene_.verdict)));
+        widest = std::max(widest, shownLength(listaduplaenc_detail::xmlText(scene_.verdict)));
         if (!apart_.empty()) {
-            widest = std::max(widest, shownLength(detail::xmlText(scene_.apartNote)));
+            widest = std::max(widest, shownLength(listaduplaenc_detail::xmlText(scene_.apartNote)));
         }
         width_ =
             std::max({2 * outer, rowWidth + 60, static_cast<double>(widest) * kCharWidth + 80});
@@ -329,11 +331,11 @@ private:
         return -kPi / 2 + 2 * kPi * static_cast<double>(s) / static_cast<double>(slots_.size());
     }
 
-    Drawn const& boxAt(detail::SvgSpot const& spot) const {
+    Drawn const& boxAt(listaduplaenc_detail::SvgSpot const& spot) const {
         switch (spot.kind) {
-            case detail::SvgSpot::slot:
+            case listaduplaenc_detail::SvgSpot::slot:
                 return slots_[spot.index];
-            case detail::SvgSpot::apart:
+            case listaduplaenc_detail::SvgSpot::apart:
                 return apart_[spot.index];
             default:
                 return header_;
@@ -365,7 +367,7 @@ private:
     void drawBox(Drawn const& b, char const* cls, std::string const& attributes, char const* fill) {
         out_ << "<g class=\"" << cls << "\"" << attributes << ">";
         if (!b.whole.empty()) {
-            out_ << "<title>" << detail::xmlText(b.whole) << "</title>";
+            out_ << "<title>" << listaduplaenc_detail::xmlText(b.whole) << "</title>";
         }
         box(b, fill, "");
         out_ << "</g>\n";
@@ -403,13 +405,13 @@ private:
     // of the circle for next, into it for prev (a little apart, so that both
     // of an element show); down and to a side for the header node and a node
     // apart.
-    Point away(detail::SvgArrow const& a) const {
+    Point away(listaduplaenc_detail::SvgArrow const& a) const {
         bool const next = a.link == RingLink::next;
-        if (a.from.kind == detail::SvgSpot::slot) {
+        if (a.from.kind == listaduplaenc_detail::SvgSpot::slot) {
             double const angle = angleOf(a.from.index) + (next ? 0.25 : kPi - 0.25);
             return polar({0, 0}, 1, angle);
         }
-        if (a.from.kind == detail::SvgSpot::header) {
+        if (a.from.kind == listaduplaenc_detail::SvgSpot::header) {
             return {0, 1};
         }
         return polar({0, 0}, 1, kPi / 2 + (next ? -0.5 : 0.5));
@@ -435,13 +437,13 @@ private:
 
     // A loop from a box back to itself, outside the circle for next and
     // inside for prev (for a node apart: below it and above it).
-    Stroke loop(detail::SvgArrow const& a) const {
+    Stroke loop(listaduplaenc_detail::SvgArrow const& a) const {
         Drawn const& b = boxAt(a.from);
         bool const next = a.link == RingLink::next;
         double angle = next ? kPi / 2 : -kPi / 2;
-        if (a.from.kind == detail::SvgSpot::slot) {
+        if (a.from.kind == listaduplaenc_detail::SvgSpot::slot) {
             angle = angleOf(a.from.index) + (next ? 0 : kPi);
-        } else if (a.from.kind == detail::SvgSpot::header) {
+        } else if (a.from.kind == listaduplaenc_detail::SvgSpot::header) {
             angle = kPi / 2;
         }
         double const reach = std::max(b.width, b.height) / 2 + 34;
@@ -451,23 +453,23 @@ private:
         return {"M " + at(edge(b, c1)) + " C " + at(c1) + " " + at(c2) + " " + at(e), c2, e};
     }
 
-    static char const* widthOf(detail::SvgArrow const& a) {
+    static char const* widthOf(listaduplaenc_detail::SvgArrow const& a) {
         if (a.named) {
             return kNamedWidth;
         }
         return a.breaks ? kBrokenWidth : "1.4";
     }
 
-    void drawArrow(detail::SvgArrow const& a) {
+    void drawArrow(listaduplaenc_detail::SvgArrow const& a) {
         bool const next = a.link == RingLink::next;
         Drawn const& from = boxAt(a.from);
         Stroke stroke;
         Point mark;
-        bool const onCircle =
-            a.from.kind == detail::SvgSpot::slot && a.to.kind == detail::SvgSpot::slot;
-        bool const toBox = a.to.kind == detail::SvgSpot::slot ||
-                           a.to.kind == detail::SvgSpot::apart ||
-                           a.to.kind == detail::SvgSpot::header;
+        bool const onCircle = a.from.kind == listaduplaenc_detail::SvgSpot::slot &&
+                              a.to.kind == listaduplaenc_detail::SvgSpot::slot;
+        bool const toBox = a.to.kind == listaduplaenc_detail::SvgSpot::slot ||
+                           a.to.kind == listaduplaenc_detail::SvgSpot::apart ||
+                           a.to.kind == listaduplaenc_detail::SvgSpot::header;
         if (toBox && a.from.kind == a.to.kind && a.from.index == a.to.index) {
             stroke = loop(a);
         } else if (onCircle) {
@@ -494,17 +496,18 @@ private:
              << "\" stroke-width=\"" << widthOf(a) << "\""
              << (next ? "" : " stroke-dasharray=\"6 3\"") << "/>\n";
         arrowhead(stroke, colour, a.named ? 13 : 9);
-        if (a.to.kind == detail::SvgSpot::null) {
+        if (a.to.kind == listaduplaenc_detail::SvgSpot::null) {
             out_ << "<g class=\"marca nulo\"><circle cx=\"" << num(mark.x) << "\" cy=\""
                  << num(mark.y) << "\" r=\"3\" fill=\"" << kRed << "\"/><text x=\""
                  << num(mark.x + 5) << "\" y=\"" << num(mark.y + 12) << "\" fill=\"" << kRed
-                 << "\" font-size=\"10\">" << detail::xmlText(words_.null) << "</text></g>\n";
-        } else if (a.to.kind == detail::SvgSpot::outside) {
+                 << "\" font-size=\"10\">" << listaduplaenc_detail::xmlText(words_.null)
+                 << "</text></g>\n";
+        } else if (a.to.kind == listaduplaenc_detail::SvgSpot::outside) {
             out_ << "<g class=\"marca fora\"><rect x=\"" << num(mark.x - 4) << "\" y=\""
                  << num(mark.y - 4) << "\" width=\"8\" height=\"8\" fill=\"none\" stroke=\"" << kRed
                  << "\" stroke-dasharray=\"2 1\"/><text x=\"" << num(mark.x + 6) << "\" y=\""
                  << num(mark.y + 13) << "\" fill=\"" << kRed << "\" font-size=\"10\">"
-                 << detail::xmlText(words_.outside) << "</text></g>\n";
+                 << listaduplaenc_detail::xmlText(words_.outside) << "</text></g>\n";
         }
     }
 
@@ -529,7 +532,7 @@ private:
     void legendLine(double& y, std::string const& sample, std::string const& words) {
         out_ << "<g class=\"legenda\"><path d=\"M 12 " << num(y - 4) << " L 52 " << num(y - 4)
              << "\" fill=\"none\" " << sample << "/><text x=\"60\" y=\"" << num(y) << "\">"
-             << detail::xmlText(words) << "</text></g>\n";
+             << listaduplaenc_detail::xmlText(words) << "</text></g>\n";
         y += 18;
     }
 
@@ -537,7 +540,7 @@ private:
         bool broken = false;
         bool named = false;
         bool changed = false;
-        for (detail::SvgArrow const& a : scene_.arrows) {
+        for (listaduplaenc_detail::SvgArrow const& a : scene_.arrows) {
             broken = broken || a.breaks;
             named = named || a.named;
             changed = changed || a.changed;
@@ -565,7 +568,7 @@ private:
     }
 
     std::ostream& out_;
-    detail::SvgScene const& scene_;
+    listaduplaenc_detail::SvgScene const& scene_;
     Labels words_;
     std::vector<Drawn> slots_;
     std::vector<Drawn> apart_;
@@ -588,38 +591,42 @@ struct NodeLinks {
 
 }  // namespace
 
-namespace detail {
+namespace listaduplaenc_detail {
 
 void writeSvgScene(std::ostream& out, SvgScene const& scene) {
     SvgWriter(out, scene).write();
 }
 
-}  // namespace detail
+}  // namespace listaduplaenc_detail
 
 void writeSvg(std::ostream& out, ListaEnc const& list, Language language,
               SvgOptions const& options) {
     bool const pt = language == Language::portuguese;
-    detail::SvgScene scene;
+    listaduplaenc_detail::SvgScene scene;
     scene.language = language;
     node const* const head = list.head;
     RingVerdict const verdict = ringVerdict(list);
     scene.verdict = verdictText(verdict, language);
-    auto const text = [language](node const& e) { return detail::elementText(e, language); };
+    auto const text = [language](node const& e) {
+        return listaduplaenc_detail::elementText(e, language);
+    };
     auto const key = [](node const& e) { return std::to_string(e.key); };
     if (head == nullptr) {
         scene.note = pt ? "head: nulo\n(nunca preenchida)" : "head: null\n(never filled)";
-        detail::Ring<node, NodeLinks> const none{nullptr, NodeLinks(), nullptr};
-        detail::buildSvgScene<node>(scene, none, nullptr, verdict, options, text, true, key);
+        listaduplaenc_detail::Ring<node, NodeLinks> const none{nullptr, NodeLinks(), nullptr};
+        listaduplaenc_detail::buildSvgScene<node>(scene, none, nullptr, verdict, options, text,
+                                                  true, key);
     } else {
         scene.header = true;
         if (head->next == nullptr) {
             scene.note = pt ? "(esvaziada)" : "(emptied)";
         }
         node const* const first = head->next == head ? nullptr : head->next;
-        detail::Ring<node, NodeLinks> const ring{first, NodeLinks(), head};
-        detail::buildSvgScene<node>(scene, ring, head->next, verdict, options, text, true, key);
+        listaduplaenc_detail::Ring<node, NodeLinks> const ring{first, NodeLinks(), head};
+        listaduplaenc_detail::buildSvgScene<node>(scene, ring, head->next, verdict, options, text,
+                                                  true, key);
     }
-    detail::writeSvgScene(out, scene);
+    listaduplaenc_detail::writeSvgScene(out, scene);
 }
 
 void writeSvg(std::ostream& out, ListaEnc const& list, Language language) {
@@ -632,8 +639,8 @@ void writeSvg(std::ostream& out, ListaEnc const& list) {
 
 bool writeSvgFile(std::string const& path, ListaEnc const& list, Language language,
                   SvgOptions const& options) {
-    return detail::writeFile(path,
-                             [&](std::ostream& out) { writeSvg(out, list, language, options); });
+    return listaduplaenc_detail::writeFile(
+        path, [&](std::ostream& out) { writeSvg(out, list, language, options); });
 }
 
 LISTADUPLAENC_END_NAMESPACE

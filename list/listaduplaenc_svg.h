@@ -102,24 +102,25 @@ LISTADUPLAENC_API bool writeSvgFile(std::string const& path, ListaEnc const& lis
 // `Node const&` to std::string), after `names.key` when it is given; a line
 // feed in the label starts a new line.
 template <class Node>
-void writeSvgOf(std::ostream& out, detail::NotDeduced<Node> const* first, Node* Node::*next,
-                Node* Node::*prev);
+void writeSvgOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first,
+                Node* Node::*next, Node* Node::*prev);
 template <class Node, class Label>
-void writeSvgOf(std::ostream& out, detail::NotDeduced<Node> const* first, Node* Node::*next,
-                Node* Node::*prev, Label label);
+void writeSvgOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first,
+                Node* Node::*next, Node* Node::*prev, Label label);
 template <class Node, class Label>
-void writeSvgOf(std::ostream& out, detail::NotDeduced<Node> const* first, Node* Node::*next,
-                Node* Node::*prev, RingNames const& names, Label label,
+void writeSvgOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first,
+                Node* Node::*next, Node* Node::*prev, RingNames const& names, Label label,
                 Language language = Language::english,
                 SvgOptionsOf<Node> const& options = SvgOptionsOf<Node>());
 template <class Node>
-void writeSvgOf(std::ostream& out, detail::NotDeduced<Node> const* first, Node* Node::*next,
-                Node* Node::*prev, RingNames const& names, Language language = Language::english,
+void writeSvgOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first,
+                Node* Node::*next, Node* Node::*prev, RingNames const& names,
+                Language language = Language::english,
                 SvgOptionsOf<Node> const& options = SvgOptionsOf<Node>());
 
 // ---- Implementation ---------------------------------------------------------
 
-namespace detail {
+namespace listaduplaenc_detail {
 
 // A picture before it is laid out: what is drawn and how each link is
 // classified, with every text still raw (the writer escapes it).
@@ -364,6 +365,21 @@ void writeRingSvg(std::ostream& out, Node const* first, Node* Node::*next, Node*
     auto const text = [&](Node const& e) { return hasLabel ? shown(e) : std::string(); };
     auto const key = [&](Node const& e) { return std::string(label(e)); };
     buildSvgScene(scene, ring, first, verdict, options, text, hasLabel, key);
+    if (names.sentinel) {
+        // The ring's own header node is named, its value not shown, and the
+        // elements are numbered from the one after it.
+        for (SvgSlot& slot : scene.slots) {
+            if (slot.elided) {
+                continue;
+            }
+            if (slot.firstPosition == 0) {
+                slot.box = SvgBox();
+                slot.box.name = pt ? "cabeça" : "header";
+            } else {
+                slot.box.name = std::to_string(slot.firstPosition - 1);
+            }
+        }
+    }
     if (!verdict.sound()) {
         scene.verdict = hasLabel ? textOf(verdict, wordsOf(language, names),
                                           InParentheses<KeyAndValue<Label>>{shown})
@@ -372,34 +388,36 @@ void writeRingSvg(std::ostream& out, Node const* first, Node* Node::*next, Node*
     writeSvgScene(out, scene);
 }
 
-}  // namespace detail
+}  // namespace listaduplaenc_detail
 
 template <class Node>
-void writeSvgOf(std::ostream& out, detail::NotDeduced<Node> const* first, Node* Node::*next,
-                Node* Node::*prev) {
+void writeSvgOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first,
+                Node* Node::*next, Node* Node::*prev) {
     writeSvgOf<Node>(out, first, next, prev, RingNames());
 }
 
 template <class Node, class Label>
-void writeSvgOf(std::ostream& out, detail::NotDeduced<Node> const* first, Node* Node::*next,
-                Node* Node::*prev, Label label) {
-    detail::writeRingSvg<Node>(out, first, next, prev, RingNames(), label, true, Language::english,
-                               SvgOptionsOf<Node>());
+void writeSvgOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first,
+                Node* Node::*next, Node* Node::*prev, Label label) {
+    listaduplaenc_detail::writeRingSvg<Node>(out, first, next, prev, RingNames(), label, true,
+                                             Language::english, SvgOptionsOf<Node>());
 }
 
 template <class Node, class Label>
-void writeSvgOf(std::ostream& out, detail::NotDeduced<Node> const* first, Node* Node::*next,
-                Node* Node::*prev, RingNames const& names, Label label, Language language,
-                SvgOptionsOf<Node> const& options) {
-    detail::writeRingSvg<Node>(out, first, next, prev, names, label, true, language, options);
+void writeSvgOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first,
+                Node* Node::*next, Node* Node::*prev, RingNames const& names, Label label,
+                Language language, SvgOptionsOf<Node> const& options) {
+    listaduplaenc_detail::writeRingSvg<Node>(out, first, next, prev, names, label, true, language,
+                                             options);
 }
 
 template <class Node>
-void writeSvgOf(std::ostream& out, detail::NotDeduced<Node> const* first, Node* Node::*next,
-                Node* Node::*prev, RingNames const& names, Language language,
+void writeSvgOf(std::ostream& out, listaduplaenc_detail::NotDeduced<Node> const* first,
+                Node* Node::*next, Node* Node::*prev, RingNames const& names, Language language,
                 SvgOptionsOf<Node> const& options) {
     auto const none = [](Node const&) { return std::string(); };
-    detail::writeRingSvg<Node>(out, first, next, prev, names, none, false, language, options);
+    listaduplaenc_detail::writeRingSvg<Node>(out, first, next, prev, names, none, false, language,
+                                             options);
 }
 
 LISTADUPLAENC_END_NAMESPACE

@@ -15,7 +15,7 @@ Observer& installed() {
 }
 
 // kSource: listaduplaenc.cpp as it was when this library was built, defined
-// by the build (list/source_lines.cmake).
+// by the build (list/trace_writes.cmake).
 #include "listaduplaenc_source.inc"
 
 }  // namespace

@@ -71,6 +71,20 @@ namespace detail {
 // What the operations call; they are no part of the interface.
 void wrote(Write const& write) noexcept;
 void compared(Comparison const& comparison) noexcept;
+
+// What the traced build's copy of listaduplaenc.cpp calls for each link
+// write: `owner->next = target;` becomes store(owner, Link::next, target,
+// line), `head = target;` storeHead(list, target, line). Each reports the
+// write, then makes it.
+inline void store(node* owner, Link link, node* target, int line) noexcept {
+    node*& written = link == Link::next ? owner->next : owner->prev;
+    wrote({link, nullptr, owner, written, target, line});
+    written = target;
+}
+inline void storeHead(ListaEnc* list, node* target, int line) noexcept {
+    wrote({Link::head, list, nullptr, list->head, target, line});
+    list->head = target;
+}
 }  // namespace detail
 
 }  // namespace trace

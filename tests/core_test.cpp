@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iomanip>
+#include <ios>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -112,6 +115,50 @@ TEST(ListaEncTest, AppendingKeepsTheOrderAndClosesTheRingBothWays) {
         CoutCapture out;
         list.ExibirLista();
         EXPECT_EQ(out.take(), c.display);
+    }
+}
+
+// The keys in decimal and the texts as they are, whatever format the caller
+// left on std::cout; the stream's flags, width and fill stay as they were.
+TEST(ListaEncTest, PrintingIgnoresAndKeepsTheFormatTheCallerLeftOnTheStream) {
+    struct Case {
+        char const* name;
+        std::function<void(std::ostream&)> set;
+    };
+    Case const cases[] = {
+        {"hex and showbase", [](std::ostream& o) { o << std::hex << std::showbase; }},
+        {"uppercase hex", [](std::ostream& o) { o << std::hex << std::uppercase; }},
+        {"oct", [](std::ostream& o) { o << std::oct; }},
+        {"showpos", [](std::ostream& o) { o << std::showpos; }},
+        {"width and fill", [](std::ostream& o) { o << std::setw(6) << std::setfill('*'); }},
+        {"left, width", [](std::ostream& o) { o << std::left << std::setw(9); }},
+        {"boolalpha, showpoint", [](std::ostream& o) { o << std::boolalpha << std::showpoint; }},
+    };
+    ListaEnc list;
+    list.inserir(255, "dez");
+    list.inserir(-3, "João");
+    list.inserir(0, "");
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        CoutCapture out;
+        c.set(std::cout);
+        std::ios_base::fmtflags const flags = std::cout.flags();
+        std::streamsize const width = std::cout.width();
+        char const fill = std::cout.fill();
+        list.ExibirLista();
+        EXPECT_EQ(out.take(), "255 -3 0 \n");
+        list.ExibirInfo();
+        EXPECT_EQ(out.take(), "dez João  \n");
+        list.GetNth(1)->display();
+        EXPECT_EQ(out.take(), "-3 ");
+        EXPECT_THROW(list.GetNth(3), OutOfBoundsException);
+        EXPECT_EQ(out.take(), "indice maior do que o tamanho da lista\n");
+        EXPECT_EQ(std::cout.flags(), flags);
+        EXPECT_EQ(std::cout.width(), width);
+        EXPECT_EQ(std::cout.fill(), fill);
+        std::cout.flags(std::ios_base::dec | std::ios_base::skipws);
+        std::cout.width(0);
+        std::cout.fill(' ');
     }
 }
 

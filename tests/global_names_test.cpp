@@ -19,10 +19,28 @@ node* FirstThroughTheForwardDeclaration(ListaEnc const& list);
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "listaduplaenc.h"
+#include "listaduplaenc_inspect.h"
+#include "listaduplaenc_svg.h"
 #include "ring_check.h"
+
+// Namespaces of the program's own, with the names a program gives its
+// internals: the library's headers open none of them, so they stay global.
+namespace detail {
+struct Mine {};
+int conta() {
+    return 7;
+}
+}  // namespace detail
+namespace internal {
+struct Mine {};
+}  // namespace internal
+namespace impl {
+struct Mine {};
+}  // namespace impl
 
 // The program's own order, equality and printing of elements.
 bool operator<(node const& a, node const& b) {
@@ -101,3 +119,15 @@ TEST(GlobalNamesTest, AProgramsOwnNodeInAnotherFileStaysItsOwn) {
 }
 
 }  // namespace
+
+TEST(GlobalNamesTest, TheProgramsOwnNamespacesStayItsOwn) {
+    // A namespace that joined the library's would make these
+    // listaduplaenc::detail::Mine and so on.
+    std::string const names[] = {typeid(detail::Mine).name(), typeid(internal::Mine).name(),
+                                 typeid(impl::Mine).name()};
+    for (std::string const& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(name.find("listaduplaenc"), std::string::npos);
+    }
+    EXPECT_EQ(::detail::conta(), 7);
+}

@@ -22,6 +22,7 @@
 #include "allocations_seen.h"
 #include "listaduplaenc.h"
 #include "listaduplaenc_inspect.h"
+#include "listaduplaenc_svg.h"
 #include "ring_cases.h"
 #include "ring_check.h"
 
@@ -534,9 +535,9 @@ TEST(RingVerdictTest, ClassifiesEveryKindOfFaultAsItsWordsDo) {
         verdict.partner.link = RingLink::prev;
         verdict.partnerInRing = true;
         bool const names = fault != RingFault::none && fault != RingFault::headerItself;
-        EXPECT_EQ(listaduplaenc::detail::isNamed(verdict, e0, RingLink::next), names);
-        EXPECT_EQ(listaduplaenc::detail::isNamed(verdict, e1, RingLink::prev), names);
-        EXPECT_FALSE(listaduplaenc::detail::isNamed(verdict, e0, RingLink::prev));
+        EXPECT_EQ(listaduplaenc_detail::isNamed(verdict, e0, RingLink::next), names);
+        EXPECT_EQ(listaduplaenc_detail::isNamed(verdict, e1, RingLink::prev), names);
+        EXPECT_FALSE(listaduplaenc_detail::isNamed(verdict, e0, RingLink::prev));
     }
 }
 
@@ -876,6 +877,89 @@ TEST(RingProblemOfTest, UsesTheMemberNamesGivenInEitherLanguage) {
             ExpectGraphvizReads(out.str());
         }
     }
+}
+
+// A ring whose header node is inside it, as the textbook builds one: told so,
+// the inspection calls the first node the header node and counts the
+// elements from the one after it, in both languages and in the picture.
+TEST(RingProblemOfTest, ASentinelIsTheHeaderNodeAndTheElementsCountFromTheNextOne) {
+    struct Case {
+        char const* name;
+        std::function<void(OwnRing&)> breakLinks;  // nodes[0] is the header node
+        char const* english;
+        char const* portugues;
+        char const* thick;
+    };
+    Case const cases[] = {
+        {"sound", [](OwnRing&) {}, "", "", ""},
+        {"an element's prev is null", [](OwnRing& r) { r.nodes[2].ant = nullptr; },
+         "element 1 (valor 20): ant is null", "elemento 1 (valor 20): o ant é nulo", "e2 prev"},
+        {"the last element's next is null instead of the header node",
+         [](OwnRing& r) { r.nodes[3].prox = nullptr; }, "element 2 (valor 30): prox is null",
+         "elemento 2 (valor 30): o prox é nulo", "e3 next"},
+        {"the header node's next is null", [](OwnRing& r) { r.nodes[0].prox = nullptr; },
+         "the header node: prox is null", "cabeça: o prox é nulo", "e0 next"},
+        {"the header node's prev is the first element",
+         [](OwnRing& r) { r.nodes[0].ant = &r.nodes[1]; },
+         "the header node: ant is element 0 (valor 10), but element 0's prox is element 1 "
+         "(valor 20)",
+         "cabeça: o ant é o elemento 0 (valor 10), mas o prox do elemento 0 é o elemento 1 "
+         "(valor 20)",
+         "e0 prev + e1 next"},
+        {"the first element's prev skips the header node",
+         [](OwnRing& r) { r.nodes[1].ant = &r.nodes[3]; },
+         "element 0 (valor 10): ant is element 2 (valor 30), but element 2's prox is the header "
+         "node",
+         "elemento 0 (valor 10): o ant é o elemento 2 (valor 30), mas o prox do elemento 2 é a "
+         "cabeça",
+         "e1 prev + e3 next"},
+        {"the walk loops back past the header node",
+         [](OwnRing& r) { r.nodes[3].prox = &r.nodes[1]; },
+         "element 2 (valor 30): prox is element 0 (valor 10), an earlier element, so the walk "
+         "along prox never comes back to the header node",
+         "elemento 2 (valor 30): o prox é o elemento 0 (valor 10), um elemento anterior, então, "
+         "seguindo o prox, nunca se volta à cabeça",
+         "e3 next"},
+    };
+    RingNames names = {"prox", "ant", "valor"};
+    names.sentinel = true;
+    auto const valor = [](No const& n) { return std::to_string(n.valor); };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        OwnRing ring({0, 10, 20, 30});
+        c.breakLinks(ring);
+        No const* header = ring.first();
+        EXPECT_EQ(ringProblemOf(header, &No::prox, &No::ant, names, valor), c.english);
+        EXPECT_EQ(ringProblemOf(header, &No::prox, &No::ant, names, valor, Language::portuguese),
+                  c.portugues);
+        std::string const bare =
+            ringProblemOf(header, &No::prox, &No::ant, names, Language::portuguese);
+        EXPECT_EQ(bare.find("valor"), std::string::npos) << bare;
+        for (Language const language : {Language::english, Language::portuguese}) {
+            std::ostringstream out;
+            writeDotOf(out, header, &No::prox, &No::ant, names, valor, language);
+            Picture const picture = ReadPicture(out.str(), "prox", "ant");
+            EXPECT_EQ(picture.links, LinksOf<No>(header, &No::prox, &No::ant, nullptr, c.thick));
+            EXPECT_EQ(picture.labels.at("e0"),
+                      language == Language::portuguese ? "cabeça" : "header");
+            if (picture.labels.count("e1") != 0) {  // not when the walk stops at once
+                EXPECT_EQ(picture.labels.at("e1"), "0\\nvalor 10");
+            }
+            ExpectGraphvizReads(out.str());
+        }
+    }
+    // The SVG picture names it so too, and words its verdict so.
+    OwnRing broken({0, 10, 20, 30});
+    broken.nodes[2].ant = nullptr;
+    std::ostringstream svg;
+    listaduplaenc::writeSvgOf(svg, broken.first(), &No::prox, &No::ant, names, valor,
+                              Language::portuguese);
+    EXPECT_NE(svg.str().find(">cabeça</tspan>"), std::string::npos);
+    EXPECT_EQ(svg.str().find(">valor 0</tspan>"), std::string::npos) << "no value for it";
+    EXPECT_NE(svg.str().find("elemento 1 (valor 20): o ant é nulo"), std::string::npos);
+    // The header node alone is the empty ring, and sound.
+    OwnRing alone({0});
+    EXPECT_EQ(ringProblemOf(alone.first(), &No::prox, &No::ant, names, valor), "");
 }
 
 TEST(RingProblemOfTest, TheBareNamesShowThePositionOrTheValueAlone) {

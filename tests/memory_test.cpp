@@ -125,10 +125,10 @@ TEST_F(MemoryTest, TheRingMapTakesItsTablesOnce) {
     for (std::size_t n : {1U, 1000U}) {
         SCOPED_TRACE(n);
         ring_cases::OwnRing ring(ring_cases::Keys(n, 7));
-        auto const links = listaduplaenc::detail::ringOf<ring_cases::No>(
+        auto const links = listaduplaenc_detail::ringOf<ring_cases::No>(
             ring.first(), &ring_cases::No::prox, &ring_cases::No::ant);
         alloc::Scope scope;
-        listaduplaenc::detail::RingMap<ring_cases::No, decltype(links.links)> const map(links);
+        listaduplaenc_detail::RingMap<ring_cases::No, decltype(links.links)> const map(links);
         EXPECT_EQ(map.size(), n);
         EXPECT_LE(scope.allocations(), static_cast<long>(n) + 2);
     }

@@ -611,13 +611,13 @@ TEST_F(WriteSvgTest, OnlyAVerdictThatNamesALinkDrawsItsElementsInALongRing) {
         verdict.fault = fault;
         verdict.link.element = &ring.nodes[50];
         verdict.link.link = RingLink::next;
-        listaduplaenc::detail::SvgScene scene;
+        listaduplaenc_detail::SvgScene scene;
         auto const none = [](No const&) { return std::string(); };
-        listaduplaenc::detail::buildSvgScene(
-            scene, listaduplaenc::detail::ringOf<No>(ring.first(), &No::prox, &No::ant),
+        listaduplaenc_detail::buildSvgScene(
+            scene, listaduplaenc_detail::ringOf<No>(ring.first(), &No::prox, &No::ant),
             ring.first(), verdict, listaduplaenc::SvgOptionsOf<No>(), none, false, none);
         std::set<std::size_t> positions;
-        for (listaduplaenc::detail::SvgSlot const& slot : scene.slots) {
+        for (listaduplaenc_detail::SvgSlot const& slot : scene.slots) {
             if (!slot.elided) {
                 positions.insert(slot.firstPosition);
             }

@@ -1,7 +1,8 @@
 # The helpers of the tests that use a program in a real terminal, as a person
 # does: tmux types (send-keys) and reads the screen (capture-pane). Sourced
 # after `set -euo pipefail`; each test runs on a tmux server of its own, named
-# by tmux_socket, and stops it with tmux_stop (in its EXIT trap).
+# by tmux_socket, and stops it with tmux_stop (in its EXIT trap; run by
+# tests/run_cleaned.sh, also when the test is killed).
 #   tmux_socket=listaduplaenc-NAME-$$; source tests/tmux_session.sh
 #   tmux_ new-session -d -x 120 -y 40 "COMMAND"
 #   wait_for "lista>"; type_line "inserir 10 dez"
@@ -10,7 +11,21 @@
 : "${wait_seconds:=10}"
 
 tmux_() { tmux -L "$tmux_socket" -f /dev/null "$@"; }
-tmux_stop() { tmux_ kill-server 2>/dev/null || true; }
+# Ends the programs in the panes (each pane is a session of its own, which
+# the server's end only sends a hangup) and the server.
+tmux_stop() {
+  local pane
+  for pane in $(tmux_ list-panes -a -F '#{pane_pid}' 2>/dev/null); do
+    kill -KILL -- "-$pane" 2>/dev/null || true
+  done
+  tmux_ kill-server 2>/dev/null || true
+}
+# The server is a daemon, outside the test's process group: under
+# tests/run_cleaned.sh, the same is done when the test is killed outright.
+if [[ -n "${LISTADUPLAENC_CLEANUP:-}" ]]; then
+  printf '%s\n' "$(declare -f tmux_ tmux_stop)" "tmux_socket=$(printf '%q' "$tmux_socket")" \
+    tmux_stop >>"$LISTADUPLAENC_CLEANUP"
+fi
 screen() { tmux_ capture-pane -p -t 0; }
 fail() {
   echo "$1"

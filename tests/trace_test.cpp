@@ -324,10 +324,14 @@ TEST(TraceTest, EveryOperationsWritesReplayedGiveTheRingAfterAndAreTheExpectedOn
         EXPECT_EQ(steps, c.steps);
         EXPECT_EQ(names.of(comparisons), c.compared);
         EXPECT_TRUE(RingIsSound(list));
-        // Every write names a line of the library that writes a link.
+        // Every write names the line of the library that assigns that link,
+        // as it is written there.
         for (Write const& w : writes) {
             std::string const line(listaduplaenc::trace::sourceLine(w.line));
-            EXPECT_NE(line.find("relink<"), std::string::npos) << w.line << ": " << line;
+            std::string const assigned = w.link == Link::head   ? "head = "
+                                         : w.link == Link::next ? "->next = "
+                                                                : "->prev = ";
+            EXPECT_NE(line.find(assigned), std::string::npos) << w.line << ": " << line;
         }
         delete handedBack;
         if (std::string(c.operation) == "limpar" && !before.empty()) {
@@ -416,8 +420,7 @@ TEST(TraceTest, SourceLinesAreTheLibrarysOwn) {
     list.inserir(1, "um");
     ASSERT_FALSE(recorder.writes.empty());
     std::string const first(listaduplaenc::trace::sourceLine(recorder.writes[0].line));
-    EXPECT_EQ(first.substr(first.find_first_not_of(' ')),
-              "relink<&node::next>(element.get(), element.get());");
+    EXPECT_EQ(first.substr(first.find_first_not_of(' ')), "element->next = element.get();");
     EXPECT_EQ(listaduplaenc::trace::sourceLine(1).substr(0, 10), "#include \"");
     EXPECT_TRUE(listaduplaenc::trace::sourceLine(0).empty());
     EXPECT_TRUE(listaduplaenc::trace::sourceLine(100000).empty());

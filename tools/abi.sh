@@ -2,19 +2,21 @@
 # The shared library's binary interface:
 #   1. GCC and Clang builds export the same symbols, every one of them in
 #      namespace listaduplaenc (members, functions, the exceptions' typeinfo);
-#   2. every symbol of the baseline keeps the symbol version it was released
-#      with, and every other one carries the newest version node of
-#      list/listaduplaenc.map (the release in the making);
+#   2. every symbol of the newest release's baseline keeps the symbol version
+#      it was released with, and every other one carries the open node of
+#      list/listaduplaenc.map (its last, the release in the making);
 #   3. the GCC build's interface, read by libabigail's abidw from its debug
-#      information, has no incompatible change from the baseline kept in
-#      abi/liblistaduplaenc.so.1.abi (abidiff; added functions are allowed);
-#   4. abi/old-binary.cpp, built against the 1.0.0 headers kept in
-#      abi/include-1.0.0 (as a program built for 1.0.0 was) and against the
-#      current ones, runs against the current library and prints
-#      abi/old-binary-1.0.0.expected and abi/old-binary-current.expected: what
-#      it printed with 1.0.0, but for the inspection's wording, which the
-#      library has since made more precise (the 1.0.0 build still holds the
-#      1.0.0 wording of the inspection's templates, compiled into it).
+#      information, has no incompatible change from any release's baseline,
+#      abi/liblistaduplaenc-VERSION.abi (abidiff; added functions are
+#      allowed);
+#   4. abi/old-binary.cpp, built against each release's headers, kept in
+#      abi/include-VERSION (as a program built for that release was), and
+#      against the current ones, runs against the current library and prints
+#      abi/old-binary-VERSION.expected and abi/old-binary-current.expected:
+#      what it printed with that release (1.0.0's differs from the others in
+#      the inspection's wording, which the library has since made more
+#      precise: the 1.0.0 build still holds the 1.0.0 wording of the
+#      inspection's templates, compiled into it).
 # What it cannot see: abidiff reads the library, not the code the headers put
 # into programs (the iterators, the inspection templates, the inline
 # functions). The old-binary program sees that code only where it runs it:
@@ -24,20 +26,27 @@
 # outside it; so is any platform but this one's (the expected output holds
 # x86-64 sizes).
 # Options:
-#   --update     writes the baseline from the current sources (a new major
-#                version, or a deliberate addition)
+#   --update     writes the baseline of the version in CMakeLists.txt from the
+#                current sources (tools/release.sh runs it when a release is
+#                cut)
 #   --self-test  plants, each in a copy of the sources, a member added to
 #                ListaEnc (abidiff must catch it), an inline function of the
 #                header that behaves otherwise (the old-binary program built
-#                against the current headers must print otherwise) and
-#                node's links declared in the other order (the program built
-#                against the 1.0.0 headers must print otherwise), and fails
-#                unless each is caught
+#                against the current headers must print otherwise), node's
+#                links declared in the other order (the program built
+#                against the 1.0.0 headers must print otherwise) and a new
+#                exported function named in a released version node (the
+#                version check must name the open node it belongs in), and
+#                fails unless each is caught
 # Debian package: abigail-tools.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-baseline="$root/abi/liblistaduplaenc.so.1.abi"
-old_headers="$root/abi/include-1.0.0"
+version="$(sed -n 's/^  VERSION \([0-9]*\.[0-9]*\.[0-9]*\)$/\1/p' "$root/CMakeLists.txt")"
+# Every release's baseline, oldest first; the newest holds every symbol
+# released so far with its version.
+mapfile -t baselines < <(printf '%s\n' "$root"/abi/liblistaduplaenc-*.abi | sort -V)
+[[ -e "${baselines[0]}" ]] || { echo "no baseline abi/liblistaduplaenc-*.abi"; exit 1; }
+newest_baseline="${baselines[-1]}"
 work="$root/build/abi"
 mode="${1:-check}"
 
@@ -55,15 +64,19 @@ describe() {
   abidw --no-corpus-path --no-show-locs --drop-private-types --headers-dir "$1/list" \
     --header-file "$2/include/listaduplaenc_version.h" --out-file "$3" "$2/list/liblistaduplaenc.so"
 }
-# compare SOURCE DIR: abidiff of the baseline against that library.
+# compare SOURCE DIR: abidiff of each baseline against that library.
 compare() {
+  local baseline status=0
   describe "$1" "$2" "$2.abi"
-  abidiff --no-added-syms "$baseline" "$2.abi"
+  for baseline in "${baselines[@]}"; do
+    abidiff --no-added-syms "$baseline" "$2.abi" || { echo "(from $baseline)"; status=1; }
+  done
+  return "$status"
 }
 # versions SOURCE DIR: each exported symbol of the library built in DIR with
 # its version node: one that the baseline holds must keep the version it has
-# there, any other must be at the newest node of SOURCE's map; prints those
-# that are not.
+# there, any other must be at the newest node of SOURCE's map, the open one;
+# prints those that are not.
 versions() {
   local newest
   newest="$(sed -n 's/^\(LISTADUPLAENC_[0-9.]*\) {$/\1/p' "$1/list/listaduplaenc.map" | tail -n 1)"
@@ -75,16 +88,24 @@ versions() {
         name = at ? substr($0, 1, at - 1) : $0
         version = at ? substr($0, at + 2) : "(none)"
         want = (name in released) ? released[name] : newest
-        if (version != want) print name " is at " version ", not " want
-      }' <(sed -n "s/.*<elf-symbol name='\([^']*\)'.* version='\([^']*\)'.*/\1 \2/p" "$baseline") -
+        if (version != want) {
+          what = (name in released) ? "released at " want : "new since the last release"
+          print name " (" what ") is at " version ", not " want
+        }
+      }' <(sed -n "s/.*<elf-symbol name='\([^']*\)'.* version='\([^']*\)'.*/\1 \2/p" "$newest_baseline") -
 }
-# old_binary SOURCE DIR: abi/old-binary.cpp built against the 1.0.0 headers
-# and against SOURCE's, both run against the library in DIR; prints what
-# differs from the expected output and fails on a difference.
+# old_binary SOURCE DIR: abi/old-binary.cpp built against each release's
+# headers and against SOURCE's, each run against the library in DIR; prints
+# what differs from the expected output and fails on a difference.
 old_binary() {
-  local kind headers run status=0
-  for kind in 1.0.0 current; do
-    headers=(-I "$old_headers")
+  local kind headers run status=0 kinds=()
+  for headers in "$root"/abi/include-*/; do
+    headers="${headers%/}"
+    kinds+=("${headers##*/include-}")
+  done
+  mapfile -t kinds < <(printf '%s\n' "${kinds[@]}" | sort -V)
+  for kind in "${kinds[@]}" current; do
+    headers=(-I "$root/abi/include-$kind")
     [[ "$kind" == current ]] && headers=(-I "$1/list" -I "$2/include" -DLISTADUPLAENC_SHARED)
     g++ -std=c++17 -O2 "${headers[@]}" "$root/abi/old-binary.cpp" -L "$2/list" -llistaduplaenc \
       -Wl,-rpath,"$2/list" -o "$2/old-binary-$kind"
@@ -92,7 +113,7 @@ old_binary() {
     "$2/old-binary-$kind" >"$2/old-binary-$kind.out" 2>"$2/old-binary-$kind.err" || run=$?
     if ! diff -u "$root/abi/old-binary-$kind.expected" "$2/old-binary-$kind.out" >"$2/old-binary-$kind.diff" ||
       [[ "$run" != 0 || -s "$2/old-binary-$kind.err" ]]; then
-      echo "built against the $kind headers, the old-binary program differs from 1.0.0's:"
+      echo "built against the $kind headers, the old-binary program differs from what it printed:"
       echo "exit status $run; standard error:"
       cat "$2/old-binary-$kind.err"
       cat "$2/old-binary-$kind.diff"
@@ -133,9 +154,8 @@ mkdir -p "$work"
 case "$mode" in
   --update)
     build "$root" g++ "$work/gcc"
-    mkdir -p "$(dirname "$baseline")"
-    describe "$root" "$work/gcc" "$baseline"
-    echo "baseline written: $baseline"
+    describe "$root" "$work/gcc" "$root/abi/liblistaduplaenc-$version.abi"
+    echo "baseline written: abi/liblistaduplaenc-$version.abi"
     ;;
   --self-test)
     plant member 's/\n    node\* head;\n/\n    node* head;\n    int planted;\n/' listaduplaenc.h
@@ -156,6 +176,20 @@ case "$mode" in
     caught_by_old_binary links \
       's/\n    node\* next;\n    node\* prev;\n/\n    node* prev;\n    node* next;\n/' \
       "the 1.0.0 headers" "node's links in the other order"
+
+    # A new exported function named in the last released node instead of
+    # being left to the open node's wildcard.
+    released="$(sed -n 's/^\(LISTADUPLAENC_[0-9.]*\) {$/\1/p' "$root/list/listaduplaenc.map" | tail -n 2 | head -n 1)"
+    plant addition 's/$/\nnamespace listaduplaenc {\nLISTADUPLAENC_API int plantedAddition();\nint plantedAddition() { return 1; }\n}  \/\/ namespace listaduplaenc\n/' listaduplaenc.cpp
+    sed -i -z "s/\($released {\n  global:\n    extern \"C++\" {\n\)/\1      \"listaduplaenc::plantedAddition()\";\n/" "$work/addition/list/listaduplaenc.map"
+    grep -q plantedAddition "$work/addition/list/listaduplaenc.map" || { echo "the map change did not apply"; exit 1; }
+    build "$work/addition" g++ "$work/addition-gcc"
+    said="$(versions "$work/addition" "$work/addition-gcc")"
+    open="$(sed -n 's/^\(LISTADUPLAENC_[0-9.]*\) {$/\1/p' "$root/list/listaduplaenc.map" | tail -n 1)"
+    grep -q "^_ZN13listaduplaenc15plantedAdditionEv (new since the last release) is at $released, not $open\$" <<<"$said" ||
+      { echo "$said"; echo "the version check let a new symbol in $released through"; exit 1; }
+    echo "the version check catches a new symbol named in the released node $released:"
+    echo "  $said"
     ;;
   check)
     build "$root" g++ "$work/gcc"
@@ -169,13 +203,20 @@ case "$mode" in
     [[ -z "$outside" ]] || { echo "exported outside namespace listaduplaenc:"; echo "$outside"; exit 1; }
     echo "GCC and Clang export the same $(wc -l <"$work/gcc.exports") symbols, all in listaduplaenc::"
     misplaced="$(versions "$root" "$work/gcc")"
-    [[ -z "$misplaced" ]] ||
-      { echo "symbols in the wrong version node of list/listaduplaenc.map:"; echo "$misplaced"; exit 1; }
+    if [[ -n "$misplaced" ]]; then
+      open="$(sed -n 's/^\(LISTADUPLAENC_[0-9.]*\) {$/\1/p' "$root/list/listaduplaenc.map" | tail -n 1)"
+      echo "symbols in the wrong version node of list/listaduplaenc.map:"
+      echo "$misplaced"
+      echo "A released node never changes: a symbol added since the last release belongs to the"
+      echo "open node, $open, whose wildcard takes it (a new exception type's typeinfo lines go"
+      echo "there by name); give it a line '@$open $version' in debian/liblistaduplaenc1.symbols."
+      exit 1
+    fi
     echo "the baseline's symbols keep their versions, the others carry the newest"
-    compare "$root" "$work/gcc" || { echo "the interface changed incompatibly from $baseline"; exit 1; }
-    echo "no incompatible change from the baseline"
+    compare "$root" "$work/gcc" || { echo "the interface changed incompatibly from a release's baseline"; exit 1; }
+    echo "no incompatible change from the baselines of $(printf "%s\n" "${baselines[@]##*/liblistaduplaenc-}" | sed "s/\.abi$//" | paste -sd, -)"
     old_binary "$root" "$work/gcc"
-    echo "built against the 1.0.0 and the current headers, the old-binary program prints what it did"
+    echo "built against the headers of $(cd "$root/abi" && printf '%s\n' include-*/ | sed 's,^include-,,; s,/$,,' | sort -V | paste -sd, -) and the current ones, the old-binary program prints what it did"
     echo "not seen: code of the headers that the old-binary program does not run, and types of the"
     echo "headers passed between programs built against different versions"
     ;;

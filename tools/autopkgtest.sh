@@ -29,11 +29,12 @@ for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/source
 done
 ((${#sources[@]})) || skip "apt has no package sources configured in /etc/apt"
 
-# What the tests depend on, but the packages under test; dpkg-dev unpacks the
-# source package in the testbed.
+# What the tests depend on, but the packages under test (those debian/control
+# builds); dpkg-dev unpacks the source package in the testbed.
 mapfile -t include < <(
   { sed -n 's/^Depends://p' "$root/debian/tests/control" | tr ',' '\n'; echo dpkg-dev; } |
-    sed 's/^ *//; s/ *$//' | grep -v '^liblistaduplaenc' | grep . | sort -u)
+    sed 's/^ *//; s/ *$//' | grep . | sort -u |
+    grep -vxF -f <(sed -n 's/^Package: *//p' "$root/debian/control"))
 testbed="$root/build/testbed"
 tarball="$testbed/$release-$(printf '%s\n' "${include[@]}" | md5sum | cut -c1-12).tar"
 mkdir -p "$testbed"
@@ -49,9 +50,15 @@ trap 'rm -rf --one-file-system "$chroot_dir"' EXIT
 tar -xf "$tarball" -C "$chroot_dir"
 status=0
 # The chroot runner makes its folders inside the testbed under $TMPDIR, which
-# names a folder of this machine: there it is the testbed's own /tmp.
-TMPDIR=/tmp autopkgtest "$changes" -- chroot "$chroot_dir" >"$testbed/autopkgtest.log" 2>&1 ||
-  status=$?
+# names a folder of this machine: there it is the testbed's own /tmp. It
+# mounts nothing: the testbed gets a /proc of its own (gdb reads a program's
+# memory there), in a mount namespace that ends with the run.
+in_testbed() {  # CHROOT CHANGES
+  mount -t proc proc "$1/proc"
+  TMPDIR=/tmp autopkgtest "$2" -- chroot "$1"
+}
+unshare --mount bash -c "$(declare -f in_testbed); in_testbed \"\$@\"" in_testbed \
+  "$chroot_dir" "$changes" >"$testbed/autopkgtest.log" 2>&1 || status=$?
 # The summary: one line a test, with its verdict.
 sed -n '/@@@@@@@@@@@@@@@@@@@@ summary/,/^autopkgtest \[/p' "$testbed/autopkgtest.log" |
   sed '1d; $d'

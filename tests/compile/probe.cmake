@@ -3,7 +3,7 @@
 # (no error, and no warning, since ARGS asks for -Werror) or "fail". With
 # FIRST_ERROR, the first line of the compiler's output that says "error" must
 # match it: an older standard must meet the library's own message before
-# anything else. With PREFLIGHT, a source the compiler must build first (the
+# anything else; with ONLY_ERROR, it must be the only error. With PREFLIGHT, a source the compiler must build first (the
 # target's standard library is there); when it does not, the test is skipped.
 function(run_compiler source result_var output_var)
   execute_process(
@@ -38,5 +38,13 @@ if(DEFINED FIRST_ERROR)
   string(REGEX MATCH "[^\n]*error[^\n]*" first "${output}")
   if(NOT first MATCHES "${FIRST_ERROR}")
     message(FATAL_ERROR "the first error is not the expected one (${FIRST_ERROR}): '${first}'")
+  endif()
+endif()
+if(ONLY_ERROR)
+  # GCC's and Clang's diagnostics: "FILE:LINE:COLUMN: error: ...".
+  string(REGEX MATCHALL ":[0-9]+(:[0-9]+)?: (fatal )?error" errors "${output}")
+  list(LENGTH errors count)
+  if(NOT count EQUAL 1)
+    message(FATAL_ERROR "the compiler gave ${count} errors where the first should be the only one")
   endif()
 endif()

@@ -17,11 +17,12 @@
 #      another folder, under another umask, time zone and job count, give the
 #      same bytes; debian/rules clean then leaves that tree as it was; the
 #      packages' contents; lintian --pedantic on the source and the binaries;
-#   5. the autopkgtests of debian/tests: against the packages unpacked into
-#      a scratch root, and with autopkgtest in a chroot testbed
-#      (tools/autopkgtest.sh) where this runs as root.
-#   6. a plain gdb loading the debugger's printers from the packages as laid
-#      over /usr.
+#      the dependency dpkg-shlibdeps gives a program by what it calls;
+#   5. the autopkgtests of debian/tests: the consumer's against the packages
+#      unpacked into a scratch root, and all of them with autopkgtest in a
+#      chroot testbed (tools/autopkgtest.sh) where this runs as root;
+#   6. the other autopkgtests (the installed programs, the page, a plain gdb
+#      loading the printers) with the unpacked packages laid over /usr.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 work="$(mktemp -d)"
@@ -75,17 +76,19 @@ session="$root/tests/golden/explorer/sessao"
   cmp - "$session.sem-desenho.txt"
 
 echo "== 2. shared install"
+# The project's version, MAJOR.MINOR.PATCH: the shared library's file name.
+project_version="$(sed -n 's/^ *VERSION \([0-9][0-9.]*\)$/\1/p' "$root/CMakeLists.txt" | head -n 1)"
 install_into shared -DBUILD_SHARED_LIBS=ON
-libdir="$(dirname "$(find "$work/shared-prefix" -name 'liblistaduplaenc.so.1.0.0')")"
-soname="$(objdump -p "$libdir/liblistaduplaenc.so.1.0.0" | awk '$1 == "SONAME" {print $2}')"
+libdir="$(dirname "$(find "$work/shared-prefix" -name "liblistaduplaenc.so.$project_version")")"
+soname="$(objdump -p "$libdir/liblistaduplaenc.so.$project_version" | awk '$1 == "SONAME" {print $2}')"
 [[ "$soname" == liblistaduplaenc.so.1 ]] || { echo "SONAME is '$soname'"; exit 1; }
-[[ "$(readlink "$libdir/liblistaduplaenc.so.1")" == liblistaduplaenc.so.1.0.0 ]]
+[[ "$(readlink "$libdir/liblistaduplaenc.so.1")" == "liblistaduplaenc.so.$project_version" ]]
 [[ "$(readlink "$libdir/liblistaduplaenc.so")" == liblistaduplaenc.so.1 ]]
 if [[ -n "$(find "$work/shared-prefix" -name '*.a')" ]]; then
   echo "a shared install holds a static archive"
   exit 1
 fi
-echo "SONAME $soname, links liblistaduplaenc.so -> .so.1 -> .so.1.0.0"
+echo "SONAME $soname, links liblistaduplaenc.so -> .so.1 -> .so.$project_version"
 consume shared "$work/shared-prefix"
 for program in "$work/shared-by-package/consumer" "$work/shared-by-pkg-config"; do
   loaded="$(ldd "$program" | awk '$1 == "liblistaduplaenc.so.1" {print $3}')"
@@ -149,7 +152,6 @@ echo "libdir=/opt/x/lib64"
 echo "== 4. the Debian source and binary packages (tools/deb.sh)"
 # The packages' version is the project's, with the Debian revision after it.
 version="$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)"
-project_version="$(sed -n 's/^ *VERSION \([0-9][0-9.]*\)$/\1/p' "$root/CMakeLists.txt" | head -n 1)"
 [[ "${version%-*}" == "$project_version" ]] ||
   { echo "debian/changelog is at $version, the project at $project_version"; exit 1; }
 echo "debian/changelog: $version, the project's $project_version"
@@ -164,10 +166,11 @@ done
 
 echo "-- the source package, made again from a checkout in another folder, under umask 077"
 # A checkout made under umask 077 has no group or other permissions; the
-# tarballs must not carry that, nor the folder, nor the time zone.
+# tarballs must not carry that, nor the folder, nor the time zone. It holds
+# the last commit, as tools/deb.sh packs it.
 checkout="$work/another/checkout"
 mkdir -p "$checkout"
-(cd "$root" && git ls-files -z | xargs -0 tar -cf - --) | tar -xf - -C "$checkout"
+git -C "$root" archive HEAD | tar -xf - -C "$checkout"
 chmod -R go-rwx "$checkout"
 (cd "$checkout" && git init -q && git add -A &&
   git -c user.name=check -c user.email=check@example.invalid commit -qm checkout)
@@ -209,7 +212,7 @@ done
 expected=(usr/include/listaduplaenc.h usr/include/listaduplaenc_inspect.h
   usr/include/listaduplaenc_version.h
   "usr/lib/$multiarch/liblistaduplaenc.a" "usr/lib/$multiarch/liblistaduplaenc.so"
-  "usr/lib/$multiarch/liblistaduplaenc.so.1" "usr/lib/$multiarch/liblistaduplaenc.so.1.0.0"
+  "usr/lib/$multiarch/liblistaduplaenc.so.1" "usr/lib/$multiarch/liblistaduplaenc.so.$project_version"
   "usr/lib/$multiarch/cmake/listaduplaenc/listaduplaencConfig.cmake"
   "usr/lib/$multiarch/cmake/listaduplaenc/listaduplaenc-shared-targets.cmake"
   "usr/lib/$multiarch/cmake/listaduplaenc/listaduplaenc-static-targets.cmake"
@@ -218,12 +221,15 @@ expected=(usr/include/listaduplaenc.h usr/include/listaduplaenc_inspect.h
   usr/share/man/man1/testaduplaenc.1.gz usr/share/man/man1/exploraduplaenc.1.gz
   usr/bin/corrigeduplaenc usr/share/man/man1/corrigeduplaenc.1.gz
   usr/share/doc/liblistaduplaenc1/copyright
-  "usr/share/gdb/auto-load/usr/lib/$multiarch/liblistaduplaenc.so.1.0.0-gdb.py"
-  usr/share/listaduplaenc/listaduplaenc_debug.py usr/share/listaduplaenc/listaduplaenc.natvis)
+  "usr/share/gdb/auto-load/usr/lib/$multiarch/liblistaduplaenc.so.$project_version-gdb.py"
+  usr/share/listaduplaenc/listaduplaenc_debug.py usr/share/listaduplaenc/listaduplaenc.natvis
+  usr/share/listaduplaenc/explorador.html usr/share/doc/listaduplaenc-explorador/explorador.html)
 for path in "${expected[@]}"; do
   [[ -e "$scratch/$path" || -L "$scratch/$path" ]] || { echo "the packages lack /$path"; exit 1; }
 done
 echo "every file in place"
+cmp "$scratch/usr/share/listaduplaenc/explorador.html" "$root/docs/explorador.html" ||
+  { echo "the page's package does not hold docs/explorador.html"; exit 1; }
 # The .changes names the source package and every binary package.
 if ! lintian --pedantic -I --fail-on error,warning,info,pedantic "$changes" \
   >"$work/lintian.txt" 2>&1 || grep -v "running with root" "$work/lintian.txt" | grep -q .; then
@@ -232,6 +238,31 @@ if ! lintian --pedantic -I --fail-on error,warning,info,pedantic "$changes" \
   exit 1
 fi
 echo "lintian --pedantic -I on the source and binary packages: no tag"
+
+echo "-- the dependency a program gets: the release that brought what it uses"
+# dpkg-shlibdeps, as a package of such a program would run it, with the
+# library package's symbols file: writeSvg came with 1.1.0, the operations
+# with 1.0.0.
+shlibdeps="$work/shlibdeps"
+mkdir -p "$shlibdeps/debian/liblistaduplaenc1/DEBIAN" "$shlibdeps/debian/user/DEBIAN" \
+  "$shlibdeps/debian/user/usr/bin"
+printf 'Source: user\n\nPackage: user\nArchitecture: any\n' >"$shlibdeps/debian/control"
+dpkg-deb -e "$work"/debs/liblistaduplaenc1_*.deb "$shlibdeps/debian/liblistaduplaenc1/DEBIAN"
+dpkg-deb -x "$work"/debs/liblistaduplaenc1_*.deb "$shlibdeps/debian/liblistaduplaenc1"
+printf '%s\n' '#include <listaduplaenc_svg.h>' '#include <iostream>' \
+  'int main() { listaduplaenc::ListaEnc l; l.inserir(1, "um"); listaduplaenc::writeSvg(std::cout, l); }' \
+  >"$shlibdeps/svg.cpp"
+printf '%s\n' '#include <listaduplaenc.h>' \
+  'int main() { listaduplaenc::ListaEnc l; l.inserir(1, "um"); l.ExibirLista(); }' >"$shlibdeps/plain.cpp"
+for program in svg:1.1.0 plain:1.0.0; do
+  name="${program%:*}" since="${program#*:}"
+  c++ -std=c++17 -I "$scratch/usr/include" "$shlibdeps/$name.cpp" -L "$scratch/usr/lib/$multiarch" \
+    -llistaduplaenc -o "$shlibdeps/debian/user/usr/bin/$name"
+  depends="$(cd "$shlibdeps" && dpkg-shlibdeps -O "debian/user/usr/bin/$name")"
+  grep -qF "liblistaduplaenc1 (>= $since)" <<<"$depends" ||
+    { echo "$depends"; echo "a program that uses $name's calls should need liblistaduplaenc1 (>= $since)"; exit 1; }
+  echo "$name: liblistaduplaenc1 (>= $since)"
+done
 
 echo "== 5. debian/tests: the autopkgtests"
 echo "-- against the packages unpacked into $scratch"
@@ -257,29 +288,30 @@ case "$status" in
   *) exit 1 ;;
 esac
 
-echo "== 6. the debugger's printers, loaded by a plain gdb from the packages under /usr"
+echo "== 6. the other autopkgtests, with the packages unpacked over /usr"
 # In a mount namespace of its own, the unpacked packages lie over /usr
-# (nothing on the machine changes); a program is built against them there and
-# a plain gdb, told nothing, must load the auto-load file and print the list.
-usr_session() {  # SCRATCH PROGRAM.cpp PROGRAM
+# (nothing on the machine changes), and the tests of debian/tests that use the
+# installed programs, the page and the gdb printers run there as they would
+# on a system with the packages installed: a plain gdb, told nothing, must
+# load the auto-load file by itself.
+over_usr() {  # SCRATCH TEST...
   mount -t overlay overlay -o "lowerdir=$1/usr:/usr" /usr || exit 77
-  g++ -std=c++17 -g -O0 "$2" -llistaduplaenc -o "$3"
-  gdb -nx -batch -ex "break pause" -ex run -ex up -ex "print lista" \
-    -ex "info auto-load python-scripts" -ex kill "$3" 2>&1
+  shift
+  for test in "$@"; do
+    AUTOPKGTEST_TMP="$(mktemp -d)" "debian/tests/$test" || { echo "debian/tests/$test failed"; exit 1; }
+  done
 }
+mapfile -t tests < <(sed -n 's/^Test-Command: debian\/tests\/\([^ ]*\)$/\1/p' "$root/debian/tests/control")
 namespace=(unshare --mount)
 [[ "$(id -u)" == 0 ]] || namespace+=(--map-root-user)
 status=0
-shown="$("${namespace[@]}" bash -c "$(declare -f usr_session); usr_session \"\$@\"" usr \
-  "$scratch" "$root/tests/debugger/program.cpp" "$work/usr-program")" || status=$?
-autoload="/usr/share/gdb/auto-load/usr/lib/$multiarch/liblistaduplaenc\.so\.1\.0\.0-gdb\.py"
-if [[ "$status" == 77 ]] || ! command -v gdb >/dev/null; then
-  echo "skipped: no gdb, or no mount namespace to lay the packages over /usr in"
-elif grep -q '= ListaEnc of 4 elements = {\[ring\] = "sound"' <<<"$shown" &&
-  grep -qE "^Yes +$autoload *$" <<<"$shown"; then
-  echo "a plain gdb loaded the printers from /usr by itself"
-else
-  echo "$shown"
-  echo "gdb did not load the packaged printers from /usr by itself"
+(cd "$root" && "${namespace[@]}" bash -c "$(declare -f over_usr); over_usr \"\$@\"" over_usr \
+  "$scratch" "${tests[@]}") >"$work/over-usr.txt" 2>&1 || status=$?
+if [[ "$status" == 77 ]]; then
+  echo "skipped: no mount namespace to lay the packages over /usr in"
+elif [[ "$status" != 0 ]]; then
+  cat "$work/over-usr.txt"
   exit 1
+else
+  cat "$work/over-usr.txt"
 fi

@@ -13,6 +13,12 @@ command -v gdb >/dev/null || { echo "skipped: gdb is not installed (Debian: gdb)
 command -v tmux >/dev/null || { echo "skipped: tmux is not installed (Debian: tmux)"; exit 77; }
 server="listaduplaenc-interrupt-$$"
 trap 'tmux -L "$server" kill-server 2>/dev/null' EXIT
+# Under tests/run_cleaned.sh, the server and gdb in its pane end also when
+# the test is killed outright.
+if [[ -n "${LISTADUPLAENC_CLEANUP:-}" ]]; then
+  printf '%s\n' "for pane in \$(tmux -L $server list-panes -a -F '#{pane_pid}'); do kill -KILL -- -\$pane; done" \
+    "tmux -L $server kill-server" >>"$LISTADUPLAENC_CLEANUP"
+fi
 screen() { tmux -L "$server" capture-pane -p -S -100; }
 wait_for() {  # LINE, as gdb writes it: up to two minutes
   for _ in $(seq 1 240); do

@@ -15,9 +15,14 @@ for dir in /usr/lib/llvm-*/lib/python3*/dist-packages; do
   [[ -f "$dir/lldb/__init__.py" ]] && export PYTHONPATH="$dir${PYTHONPATH:+:$PYTHONPATH}"
 done
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+# lldb runs in the sources' folder: a build that maps its folder to "." in the
+# debug information (Debian's, with -ffile-prefix-map) names the students'
+# source ./tests/debugger/students.cpp, which passos reads for each line.
+sources="$(cd "$(dirname "$0")/../.." && pwd)"
 
 normalise() {
-  sed -E -e 's/0x[0-9a-f]{6,}/0xADDR/g' -e 's/(after|após) [0-9]+ (lines|linhas)/\1 N \2/'
+  sed -E -e 's/0x[0-9a-f]{6,}/0xADDR/g' -e 's/(after|após) [0-9]+ (lines|linhas)/\1 N \2/' \
+    -e 's/(a partir da linha|from line) [0-9]+;/\1 N;/'
 }
 # case_ TITLE FUNCTION ARGUMENT LLDB-COMMANDS... (the last one passos)
 case_() {
@@ -28,8 +33,8 @@ case_() {
   for line in "$@"; do commands+=(-o "$line"); done
   echo "=== $title" >>shown.txt
   echo "=== $title" >>expected.txt
-  lldb --no-lldbinit --batch "${commands[@]}" -o "process kill" -- "$program" "$argument" \
-    >raw.txt 2>&1
+  (cd "$sources" && lldb --no-lldbinit --batch "${commands[@]}" -o "process kill" -- "$program" \
+    "$argument") >raw.txt 2>&1
   if grep -qiE "ptrace|Operation not permitted|error: process launch failed" raw.txt; then
     echo "skipped: lldb may not trace a process here:"
     grep -iE "ptrace|not permitted|launch failed" raw.txt | head -n 3

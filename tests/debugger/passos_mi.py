@@ -56,6 +56,9 @@ def main():
     gdb = subprocess.Popen(
         ["gdb", "--interpreter=mi2", "-nx", "-iex", "source " + debug_py, "--args", program, "certo"],
         stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, env=env,
+        # In the sources' folder: a build that maps its folder to "." in the
+        # debug information (Debian's) names ./tests/debugger/students.cpp.
+        cwd=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."),
     )
 
     def command(line, until):
@@ -96,6 +99,9 @@ def main():
     text = re.sub(r"0x[0-9a-f]{6,}", "0xADDR", text)
     # The count of lines run differs between compilers; the transcript has N.
     text = re.sub(r"(after|após) [0-9]+ (lines|linhas)", r"\1 N \2", text)
+    # So does the line a function's first stop is on (its brace or its first
+    # statement).
+    text = re.sub(r"(a partir da linha|from line) [0-9]+;", r"\1 N;", text)
     shown = [line for line in text.split("\n") if line]
     want = expected_lines(expected)
     if shown != want:

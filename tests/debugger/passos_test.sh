@@ -10,6 +10,10 @@
 # Usage: passos_test.sh PROGRAM DEBUG_PY WORK EXPECTED
 set -uo pipefail
 program="$1" debug_py="$2" work="$3" expected="$4"
+# gdb runs in the sources' folder: a build that maps its folder to "." in the
+# debug information (Debian's, with -ffile-prefix-map) names the students'
+# source ./tests/debugger/students.cpp, which passos reads for each line.
+sources="$(cd "$(dirname "$0")/../.." && pwd)"
 export LC_ALL=C.UTF-8
 command -v gdb >/dev/null || { echo "skipped: gdb is not installed (Debian: gdb)"; exit 77; }
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
@@ -21,9 +25,9 @@ case_() {
   local commands=()
   for line in "$@"; do commands+=(-ex "$line"); done
   echo "=== $title"
-  gdb -nx -batch -iex "source $debug_py" -ex "break $function" -ex run -ex "echo ---\\n" \
-    "${commands[@]}" -ex kill \
-    --args "$program" "$argument" >"$work/raw.txt" 2>&1
+  (cd "$sources" && gdb -nx -batch -iex "source $debug_py" -ex "break $function" -ex run \
+    -ex "echo ---\\n" "${commands[@]}" -ex kill \
+    --args "$program" "$argument") >"$work/raw.txt" 2>&1
   if grep -qiE "ptrace|Operation not permitted|could not attach" "$work/raw.txt"; then
     echo "skipped: gdb may not trace a process here:" >&2
     grep -iE "ptrace|not permitted|attach" "$work/raw.txt" | head -n 3 >&2
@@ -33,7 +37,7 @@ case_() {
   # (nor the report of an undefined-behaviour sanitizer, in such a build).
   sed -n '/^---$/,$p' "$work/raw.txt" | sed 1d | grep -v -e '^\[Inferior ' -e '^Kill the program' -e 'runtime error:' |
     sed -e "s/0x[0-9a-f]\{6,\}/0xADDR/g" -E -e "s#[^ \"]*/students\.cpp#students.cpp#g" \
-      -e "s/(after|após) [0-9]+ (lines|linhas)/\1 N \2/"
+      -e "s/(after|após) [0-9]+ (lines|linhas)/\1 N \2/" -e "s/(a partir da linha|from line) [0-9]+;/\1 N;/"
 }
 
 {

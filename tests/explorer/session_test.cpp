@@ -19,7 +19,7 @@
 
 namespace {
 
-using Arrow = listaduplaenc::detail::SvgArrow;
+using Arrow = listaduplaenc::listaduplaenc_detail::SvgArrow;
 
 explorer::Options plain() {
     explorer::Options options;
