@@ -766,7 +766,16 @@ private:
             }
         }
         shown.apartNote = "fora do anel";
-        session_.writes_.push_back({pendingStep_, pendingCode_, session_.scene(shown, novo_)});
+        Picture frame = session_.scene(shown, novo_);
+        // A removal starts on a sound ring (the list refuses a broken one), so
+        // a frame of it that is broken is the ring between its writes: the
+        // classic half-done removal, which the last write closes.
+        bool const removal = operation_ == Operation::remover ||
+                             operation_ == Operation::removerinfo || operation_ == Operation::pop;
+        if (removal && !frame.verdict.empty()) {
+            frame.verdict = "anel meio feito (o último passo o fecha): " + frame.verdict;
+        }
+        session_.writes_.push_back({pendingStep_, pendingCode_, std::move(frame)});
         rendering_ = false;
     }
     // Whose walk a comparison on line `line` starts: the operation, and what

@@ -278,6 +278,12 @@ TEST(StepTest, EachWriteHasAPictureWithItsLinkMarked) {
     EXPECT_EQ(walks, (std::vector<std::string>{
                          "compara (Busca, pelas duas pontas)", "compara (tamanho, contando)",
                          "compara (remover, o primeiro)", "compara (remover, pelas duas pontas)"}));
+    // The frame between remover's two writes is the half-done ring, and says
+    // so; the last write closes the ring.
+    ASSERT_EQ(removed.writes.size(), 2U);
+    EXPECT_EQ(removed.writes[0].picture.verdict.rfind("anel meio feito", 0), 0U)
+        << removed.writes[0].picture.verdict;
+    EXPECT_EQ(removed.writes[1].picture.verdict, "");
     // pop walks to the last element as inserir does, and remover of the first
     // element does it inside pop: the walk is pop's, not inserir's.
     for (char const* line : {"pop", "remover 30"}) {
