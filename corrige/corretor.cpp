@@ -76,9 +76,10 @@ void say(std::string const& line) {
     }
 }
 
-// A text as the account shows it: between quotes, with `\n`, `\r`, `\t`,
+// A text as the account shows it (named apart from std::quoted, which a
+// call on a std::string finds too): between quotes, with `\n`, `\r`, `\t`,
 // `\"`, `\\` and every other control byte as `\ooo`.
-std::string quoted(std::string const& text) {
+std::string accountText(std::string const& text) {
     std::string out = "\"";
     for (char const ch : text) {
         auto const c = static_cast<unsigned char>(ch);
@@ -219,7 +220,7 @@ std::string elementName(Node const* e) {
 }
 
 std::string shown(Node const* e) {
-    return elementName(e) + " " + std::to_string(e->key) + " " + quoted(e->info);
+    return elementName(e) + " " + std::to_string(e->key) + " " + accountText(e->info);
 }
 
 // ---- The ring, checked ----------------------------------------------------------
@@ -287,7 +288,7 @@ std::string shapeOf(List& list) {
     std::string out;
     for (std::size_t i = 0; i < map.size(); ++i) {
         Node const* const e = map.at(i);
-        out += (i == 0 ? "" : " ; ") + std::to_string(e->key) + " " + quoted(e->info) + " " +
+        out += (i == 0 ? "" : " ; ") + std::to_string(e->key) + " " + accountText(e->info) + " " +
                place(e->next) + " " + place(e->prev);
     }
     // The nodes outside the ring that the elements point at, with their own
@@ -297,7 +298,8 @@ std::string shapeOf(List& list) {
         Node const* const o = outside[k];
         std::string const next = place(o->next);
         std::string const prev = place(o->prev);
-        out += " | " + std::to_string(o->key) + " " + quoted(o->info) + " " + next + " " + prev;
+        out +=
+            " | " + std::to_string(o->key) + " " + accountText(o->info) + " " + next + " " + prev;
     }
     return out;
 }
@@ -398,7 +400,7 @@ void call(Operation const& operation) {
         say("nota: as linhas terminam em CRLF (\\r\\n), como no Windows; aceito como fim de linha");
     }
     if (!written.empty()) {
-        say("escreveu: " + quoted(written));
+        say("escreveu: " + accountText(written));
     }
     if (unflushed && checkFlushes) {
         say("sem descarga: uma linha terminou só com \\n, sem descarregar a saída (std::endl "
