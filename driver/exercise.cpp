@@ -12,6 +12,9 @@
 
 namespace exercise {
 
+using explorer::lowered;
+using explorer::wordsOf;
+
 namespace {
 
 using explorer::Session;
@@ -25,24 +28,6 @@ std::string trimmed(std::string const& text) {
     }
     std::size_t const last = text.find_last_not_of(" \t\r\n");
     return text.substr(first, last - first + 1);
-}
-
-std::string lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return text;
-}
-
-std::vector<std::string> wordsOf(std::string const& text) {
-    std::vector<std::string> words;
-    std::size_t at = 0;
-    while ((at = text.find_first_not_of(kBlanks, at)) != std::string::npos) {
-        std::size_t const end = text.find_first_of(kBlanks, at);
-        words.push_back(text.substr(at, end - at));
-        at = end;
-    }
-    return words;
 }
 
 bool integerOf(std::string const& word, int& value) {

@@ -303,14 +303,6 @@ char const kStatementsHelp[] =
     "    delete p;\n";
 char const kRange[] = " (um inteiro de -2147483648 a 2147483647)";
 
-// ASCII letters in lower case; every other byte as it is.
-std::string lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return text;
-}
-
 std::string trimmed(std::string const& text) {
     std::size_t const first = text.find_first_not_of(kBlanks);
     if (first == std::string::npos) {
@@ -318,18 +310,6 @@ std::string trimmed(std::string const& text) {
     }
     std::size_t const last = text.find_last_not_of(kBlanks);
     return text.substr(first, last - first + 1);
-}
-
-// The words of `text`, separated by any run of blanks.
-std::vector<std::string> wordsOf(std::string const& text) {
-    std::vector<std::string> words;
-    std::size_t at = 0;
-    while ((at = text.find_first_not_of(kBlanks, at)) != std::string::npos) {
-        std::size_t const end = text.find_first_of(kBlanks, at);
-        words.push_back(text.substr(at, end - at));
-        at = end;
-    }
-    return words;
 }
 
 Entry const* entryNamed(std::string const& word) {
@@ -567,6 +547,45 @@ bool holdsCommand(std::string const& line) {
 constexpr std::size_t kDetachedDrawn = 10;
 
 }  // namespace
+
+// ASCII letters in lower case; every other byte as it is.
+std::string lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    return text;
+}
+
+// The words of `text`, separated by any run of blanks.
+std::vector<std::string> wordsOf(std::string const& text) {
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while ((at = text.find_first_not_of(kBlanks, at)) != std::string::npos) {
+        std::size_t const end = text.find_first_of(kBlanks, at);
+        words.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
+// ExibirInfo's texts as the list prints them, each line shown as the
+// terminal may show it.
+void Session::printInfo() {
+    std::ostringstream printed;
+    {
+        CoutTo const capture(printed.rdbuf());
+        list_.ExibirInfo();
+    }
+    std::string const texts = printed.str();
+    for (std::size_t at = 0; at < texts.size();) {
+        std::size_t const end = std::min(texts.find('\n', at), texts.size());
+        out_ << visible(texts.substr(at, end - at));
+        if (end < texts.size()) {
+            out_ << '\n';
+        }
+        at = end + 1;
+    }
+}
 
 std::string svgOf(Picture const& picture) {
     std::ostringstream svg;
@@ -1537,25 +1556,9 @@ bool Session::execute(Entry const& entry, std::vector<std::string> const& words,
         case Operation::exibirlista:
             list_.ExibirLista();
             return true;
-        case Operation::exibirinfo: {
-            // The texts as the list prints them, each line shown as the
-            // terminal may show it.
-            std::ostringstream printed;
-            {
-                CoutTo const capture(printed.rdbuf());
-                list_.ExibirInfo();
-            }
-            std::string const texts = printed.str();
-            for (std::size_t at = 0; at < texts.size();) {
-                std::size_t const end = std::min(texts.find('\n', at), texts.size());
-                out_ << visible(texts.substr(at, end - at));
-                if (end < texts.size()) {
-                    out_ << '\n';
-                }
-                at = end + 1;
-            }
+        case Operation::exibirinfo:
+            printInfo();
             return true;
-        }
         case Operation::ligar:
             return link(words);
         case Operation::verificar: {
@@ -1702,23 +1705,9 @@ bool Session::invoke(Call call, std::string const& what, int number, std::string
         case Call::exibirlista:
             list_.ExibirLista();
             return true;
-        case Call::exibirinfo: {
-            std::ostringstream printed;
-            {
-                CoutTo const capture(printed.rdbuf());
-                list_.ExibirInfo();
-            }
-            std::string const texts = printed.str();
-            for (std::size_t at = 0; at < texts.size();) {
-                std::size_t const end = std::min(texts.find('\n', at), texts.size());
-                out_ << visible(texts.substr(at, end - at));
-                if (end < texts.size()) {
-                    out_ << '\n';
-                }
-                at = end + 1;
-            }
+        case Call::exibirinfo:
+            printInfo();
             return true;
-        }
     }
     return true;
 }

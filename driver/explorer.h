@@ -51,6 +51,12 @@
 
 namespace explorer {
 
+// The one rule for the words of a line, for commands, statements and
+// exercises alike: words are separated by any run of blanks (spaces and
+// tabs), and compare with ASCII letters in lower case.
+std::vector<std::string> wordsOf(std::string const& text);
+std::string lowered(std::string text);
+
 struct Options {
     bool draw = true;     // the text drawing after each command, in Step::out
     bool echo = false;    // "> line" before its output (scripts)
@@ -322,6 +328,7 @@ private:
     // The ring after the command: with `taken`, the links it changed marked
     // and what it took out drawn apart.
     Picture picture(bool taken) const;
+    void printInfo();
     bool fail(std::string const& message);
     // The inspection's verdict on the ring in the explorer's words, each
     // element with its name; empty when the ring is sound.

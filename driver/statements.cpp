@@ -337,13 +337,6 @@ Method const kMethods[] = {
     {"ExibirInfo", Session::Call::exibirinfo, Type::nothing, Type::nothing, false, false},
 };
 
-std::string lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return text;
-}
-
 Method const* methodNamed(std::string const& name) {
     auto const* const found = std::find_if(std::begin(kMethods), std::end(kMethods),
                                            [&name](Method const& m) { return name == m.name; });
