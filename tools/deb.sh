@@ -69,8 +69,19 @@ pack -v '^debian/' |
 tar -xf "$work/listaduplaenc_$upstream.orig.tar.gz" -C "$work"
 pack '^debian/' | tar -xf - -C "$work"
 
+# What a failed build prints ends with the output of each test that failed
+# (ctest's own log of the run), so that the last lines say why.
+failed_tests() {
+  local temporary="$source_dir/obj-shared/Testing/Temporary" name
+  [[ -f "$temporary/LastTestsFailed.log" ]] || return 0
+  while IFS=: read -r _ name; do
+    echo "---- the output of $name"
+    awk -v name="$name" '$0 ~ "^[0-9]+/[0-9]+ Test: " && $3 == name { on = 1; next }
+      on && /^<end of output>$/ { exit } on' "$temporary/LastTest.log" | tail -n 100
+  done <"$temporary/LastTestsFailed.log"
+}
 (cd "$source_dir" && dpkg-buildpackage -us -uc "$@") >"$out/build.log" 2>&1 ||
-  { tail -n 60 "$out/build.log" >&2; exit 1; }
+  { tail -n 60 "$out/build.log" >&2; failed_tests >&2; exit 1; }
 find "$work" -maxdepth 1 -type f \( -name '*.deb' -o -name '*.ddeb' -o -name '*.dsc' \
   -o -name '*.tar.*' -o -name '*.changes' -o -name '*.buildinfo' \) -exec mv -t "$out" {} +
 rm -rf "$work"

@@ -12,6 +12,8 @@ command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed; skipping"; exi
 
 tmux_socket="listaduplaenc-exercise-$$"
 source "$(dirname "$0")/../tmux_session.sh"
+# Each line is typed at the prompt, once the explorer has answered the last.
+type_prompt="lista>"
 trap tmux_stop EXIT
 tmux_ new-session -d -x 150 -y 60 \
   "env NO_COLOR=1 TERM=xterm LANG=C.UTF-8 '$explorer' --exercicio '$exercise'; printf 'FIM %s\n' \$?; sleep 60"

@@ -14,6 +14,8 @@ tmux_socket="listaduplaenc-explorar-$$"
 # A build step may come first: at most 120 s.
 wait_seconds=120
 source "$(dirname "$0")/../tmux_session.sh"
+# Each line is typed at the prompt, once the explorer has answered the last.
+type_prompt="lista>"
 trap 'tmux_stop; rm -f "$status"' EXIT
 typed="$(printf '%q ' "$@")"
 tmux_ new-session -d -x 150 -y 40 -c "$PWD" \

@@ -12,6 +12,8 @@ command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed; skipping"; exi
 
 tmux_socket="listaduplaenc-test-$$"
 source "$(dirname "$0")/../tmux_session.sh"
+# Each line is typed at the prompt, once the explorer has answered the last.
+type_prompt="lista>"
 trap tmux_stop EXIT
 # A clean environment: colours on (a terminal, NO_COLOR unset), a UTF-8
 # locale. After the explorer, the shell says so on the line it finds.
@@ -62,20 +64,27 @@ wait_for_count "$expected" 1
 
 if [[ "$reader" == libedit ]]; then
   # History: the up arrow brings the last line back.
+  wait_for_cursor_line "lista>"
   tmux_ send-keys -t 0 Up
-  wait_for "lista> getnth 0"
+  wait_for_cursor_line "lista> getnth 0"
   tmux_ send-keys -t 0 C-u
+  wait_for_cursor_line "lista>"
   # Editing: the left arrow moves back into the line, and what is typed
   # there goes in place.
   tmux_ send-keys -t 0 -l "inserir 8 tinta"
   tmux_ send-keys -t 0 Left Left Left Left
   tmux_ send-keys -t 0 -l "r"
+  wait_for_cursor_line "lista> inserir 8 trinta"
   tmux_ send-keys -t 0 Enter
   wait_for 'e5 [1] 8 "trinta"'
+  wait_for_cursor_line "lista>"
   tmux_ send-keys -t 0 Up Up
-  wait_for "lista> getnth 0"
-  tmux_ send-keys -t 0 Down Enter
+  wait_for_cursor_line "lista> getnth 0"
+  tmux_ send-keys -t 0 Down
+  wait_for_cursor_line "lista> inserir 8 trinta"
+  tmux_ send-keys -t 0 Enter
   wait_for 'e6 [2] 8 "trinta"'
+  wait_for_cursor_line "lista>"
   # Keys that do not edit here (function keys, Page Down, Insert) leave no
   # trace in the line; Shift with an arrow moves as the arrow, End moves to
   # the end.
@@ -84,11 +93,13 @@ if [[ "$reader" == libedit ]]; then
   tmux_ send-keys -t 0 -l "-"
   tmux_ send-keys -t 0 End
   tmux_ send-keys -t 0 -l "+"
+  wait_for_cursor_line "lista> inserir 9 -ab+"
   tmux_ send-keys -t 0 Enter
   wait_for 'e7 [3] 9 "-ab+"'
 else
   # What an arrow sends where nothing edits the line is refused, and the list
   # stays as it was.
+  wait_for_cursor_line "lista>"
   tmux_ send-keys -t 0 -l "inserir 8 tinta"
   tmux_ send-keys -t 0 Left Left Enter
   wait_for "a linha tem um caractere de controle"
@@ -99,6 +110,7 @@ if screen | grep -qF ' 8 "t'"$(printf '\033')"; then fail "an escape became data
 
 # The end of input at the prompt ends the prompt's line first, and the
 # session ends well (status 0), though lines typed in it were refused.
+wait_for_cursor_line "lista>"
 tmux_ send-keys -t 0 C-d
 wait_for "FIM DO EXPLORADOR"
 screen | grep -qxE "FIM DO EXPLORADOR [0-9]+" || fail "the end of input left the prompt's line open"
@@ -110,8 +122,7 @@ screen | grep -qxF "FIM DO EXPLORADOR 0" || fail "a typed session with refused l
 script="$(mktemp)"
 trap 'tmux_stop; rm -f "$script"' EXIT
 printf 'inserir 1 a\033]2;PWNED\007b\ngetnth 0\nexibirinfo\ninserir 2 \033[2J\302\23331m\nexibirinfo\n' >"$script"
-tmux_ kill-session -t 0
-tmux_ new-session -d -x 160 -y 50 \
+tmux_replace_session -x 160 -y 50 \
   "env TERM=xterm LANG=C.UTF-8 '$explorer' '$script'; printf 'FIM DO EXPLORADOR\n'; sleep 60"
 wait_for "FIM DO EXPLORADOR"
 wait_for_count '1 a\033]2;PWNED\007b' 1
@@ -121,8 +132,7 @@ screen | grep -qF "> inserir 1 a" || fail "a text cleared the screen"
 
 # --passos, typed: each write of inserir 40 on 10 20 30 and of remover 20,
 # with its line of C++, and the elements remover's lookup compared.
-tmux_ kill-session -t 0
-tmux_ new-session -d -x 160 -y 50 \
+tmux_replace_session -x 160 -y 50 \
   "env TERM=xterm LANG=C.UTF-8 '$explorer' --passos; printf 'FIM DO EXPLORADOR\n'; sleep 60"
 wait_for "lista>"
 for command in "inserir 10 dez" "inserir 20 vinte" "inserir 30 trinta" "inserir 40 quarenta"; do
@@ -165,8 +175,7 @@ wait_for "FIM DO EXPLORADOR"
 # after each statement, the deleted node kept and named, a line through it
 # refused with the line of the delete. (No final ';': tmux would read it as
 # the end of its own command; the explorer takes a statement without it.)
-tmux_ kill-session -t 0
-tmux_ new-session -d -x 160 -y 50 \
+tmux_replace_session -x 160 -y 50 \
   "env TERM=xterm LANG=C.UTF-8 '$explorer'; printf 'FIM DO EXPLORADOR\n'; sleep 60"
 wait_for "lista>"
 for command in "inserir 10 dez" "inserir 20 vinte" "inserir 30 trinta"; do
@@ -191,8 +200,7 @@ type_line "sair"
 wait_for "FIM DO EXPLORADOR"
 
 # sair ends the explorer too.
-tmux_ kill-session -t 0
-tmux_ new-session -d -x 160 -y 50 \
+tmux_replace_session -x 160 -y 50 \
   "env TERM=xterm LANG=C.UTF-8 '$explorer'; printf 'FIM DO EXPLORADOR\n'; sleep 60"
 wait_for "lista>"
 type_line "sair"
