@@ -44,27 +44,6 @@ enum class Arguments {
     onOff,       // an optional sim or nao
 };
 
-// What a command does, for the dispatch.
-enum class Operation {
-    inserir,
-    remover,
-    removerinfo,
-    pop,
-    busca,
-    buscainfo,
-    getnth,
-    tamanho,
-    isempty,
-    limpar,
-    exibirlista,
-    exibirinfo,
-    ligar,
-    verificar,
-    passos,
-    ajuda,
-    sair,
-};
-
 struct Session::Entry {
     char const* name;
     char const* aliases[2];  // other names, or null
@@ -1626,9 +1605,9 @@ bool Session::isStatement(std::string const& line, std::size_t start,
                        [&word](auto const& variable) { return variable.first == word; });
 }
 
-bool Session::invoke(Call call, std::string const& what, int number, std::string const& text,
+bool Session::invoke(Operation call, std::string const& what, int number, std::string const& text,
                      Outcome& outcome) {
-    bool const walks = call != Call::isempty && call != Call::limpar;
+    bool const walks = call != Operation::isempty && call != Operation::limpar;
     if (walks) {
         std::string const broken = problem();
         if (!broken.empty()) {
@@ -1636,24 +1615,18 @@ bool Session::invoke(Call call, std::string const& what, int number, std::string
         }
     }
     char const* const thrown = "; sem um catch, um programa terminaria aqui";
-    // The operation as the command table names it, for its walks' labels.
-    static Operation const kOperations[] = {
-        Operation::inserir, Operation::remover,   Operation::removerinfo, Operation::pop,
-        Operation::busca,   Operation::buscainfo, Operation::getnth,      Operation::tamanho,
-        Operation::isempty, Operation::limpar,    Operation::exibirlista, Operation::exibirinfo,
-    };
-    Listener steps(*this, kOperations[static_cast<int>(call)]);
+    Listener steps(*this, call);
     switch (call) {
-        case Call::inserir:
+        case Operation::inserir:
             outcome.number = list_.inserir(number, text);
             steps.print();
             adopt(list_.head->next->prev);
             return true;
-        case Call::remover:
-        case Call::removerinfo:
-        case Call::pop: {
+        case Operation::remover:
+        case Operation::removerinfo:
+        case Operation::pop: {
             node* e = nullptr;
-            if (call == Call::pop) {
+            if (call == Operation::pop) {
                 try {
                     e = list_.pop();
                 } catch (ListUnderflowException const&) {
@@ -1662,14 +1635,14 @@ bool Session::invoke(Call call, std::string const& what, int number, std::string
                                 thrown);
                 }
             } else {
-                e = call == Call::remover ? list_.remover(number) : list_.removerinfo(text);
+                e = call == Operation::remover ? list_.remover(number) : list_.removerinfo(text);
             }
             steps.print();
             outcome.element = e;
             removed_ = e;
             return true;
         }
-        case Call::getnth:
+        case Operation::getnth:
             if (number < 0) {
                 return fail(what + ": a posição deve ser 0 ou mais, não " + std::to_string(number));
             }
@@ -1682,32 +1655,38 @@ bool Session::invoke(Call call, std::string const& what, int number, std::string
             }
             steps.print();
             return true;
-        case Call::busca:
+        case Operation::busca:
             outcome.number = list_.Busca(number) ? 1 : 0;
             steps.print();
             return true;
-        case Call::buscainfo:
+        case Operation::buscainfo:
             outcome.number = list_.BuscaInfo(text) ? 1 : 0;
             steps.print();
             return true;
-        case Call::tamanho:
+        case Operation::tamanho:
             outcome.number = list_.tamanho();
             steps.print();
             return true;
-        case Call::isempty:
+        case Operation::isempty:
             outcome.number = list_.isEmpty() ? 1 : 0;
             return true;
-        case Call::limpar:
+        case Operation::limpar:
             detached_ = RingNow(list_, links()).elements();
             list_.limpar();
             steps.print();
             return true;
-        case Call::exibirlista:
+        case Operation::exibirlista:
             list_.ExibirLista();
             return true;
-        case Call::exibirinfo:
+        case Operation::exibirinfo:
             printInfo();
             return true;
+        case Operation::ligar:
+        case Operation::verificar:
+        case Operation::passos:
+        case Operation::ajuda:
+        case Operation::sair:
+            break;  // commands of the explorer, which no statement calls
     }
     return true;
 }

@@ -154,6 +154,28 @@ extern char const kStepsNeedTheTrace[];
 // The line a terminal session starts with: how to get help and how to leave.
 extern char const kStartHint[];
 
+// What a command does, for the dispatch; the list's operations (inserir to
+// exibirinfo) are also what a statement calls.
+enum class Operation {
+    inserir,
+    remover,
+    removerinfo,
+    pop,
+    busca,
+    buscainfo,
+    getnth,
+    tamanho,
+    isempty,
+    limpar,
+    exibirlista,
+    exibirinfo,
+    ligar,
+    verificar,
+    passos,
+    ajuda,
+    sair,
+};
+
 class Session {
 public:
     explicit Session(Options options);
@@ -231,21 +253,7 @@ public:
     struct Entry;       // a command of the table, in explorer.cpp
     class Interpreter;  // the statements of C++, in statements.cpp
 
-    // The list's operations as a statement calls them, and what one gave.
-    enum class Call {
-        inserir,
-        remover,
-        removerinfo,
-        pop,
-        busca,
-        buscainfo,
-        getnth,
-        tamanho,
-        isempty,
-        limpar,
-        exibirlista,
-        exibirinfo,
-    };
+    // What one of the list's operations gave a statement.
     struct Outcome {
         node* element = nullptr;  // what remover, removerinfo, pop or GetNth gave
         long long number = 0;     // what inserir, tamanho, Busca, BuscaInfo or isEmpty gave
@@ -278,7 +286,7 @@ private:
     bool statement(std::string const& line);
     // Runs one of the list's operations for a statement, `what` its C++ as
     // written: refused while the ring is broken, and when it throws.
-    bool invoke(Call call, std::string const& what, int number, std::string const& text,
+    bool invoke(Operation call, std::string const& what, int number, std::string const& text,
                 Outcome& outcome);
     // The links as the walks read them, and the verdict on the ring with the
     // deleted nodes told apart; its words, empty when sound.

@@ -315,26 +315,26 @@ struct Value {
 
 struct Method {
     char const* name;
-    Session::Call call;
-    Type argument;  // the first argument's type, or nothing for none
+    Operation call;  // one of the list's operations
+    Type argument;   // the first argument's type, or nothing for none
     Type result;
     bool withText;  // a second argument, a text
     bool changes;   // changes the list: only where nothing else runs after it
 };
 
 Method const kMethods[] = {
-    {"inserir", Session::Call::inserir, Type::integer, Type::integer, true, true},
-    {"remover", Session::Call::remover, Type::integer, Type::pointer, false, true},
-    {"removerinfo", Session::Call::removerinfo, Type::text, Type::pointer, false, true},
-    {"pop", Session::Call::pop, Type::nothing, Type::pointer, false, true},
-    {"limpar", Session::Call::limpar, Type::nothing, Type::nothing, false, true},
-    {"Busca", Session::Call::busca, Type::integer, Type::boolean, false, false},
-    {"BuscaInfo", Session::Call::buscainfo, Type::text, Type::boolean, false, false},
-    {"GetNth", Session::Call::getnth, Type::integer, Type::pointer, false, false},
-    {"tamanho", Session::Call::tamanho, Type::nothing, Type::integer, false, false},
-    {"isEmpty", Session::Call::isempty, Type::nothing, Type::boolean, false, false},
-    {"ExibirLista", Session::Call::exibirlista, Type::nothing, Type::nothing, false, false},
-    {"ExibirInfo", Session::Call::exibirinfo, Type::nothing, Type::nothing, false, false},
+    {"inserir", Operation::inserir, Type::integer, Type::integer, true, true},
+    {"remover", Operation::remover, Type::integer, Type::pointer, false, true},
+    {"removerinfo", Operation::removerinfo, Type::text, Type::pointer, false, true},
+    {"pop", Operation::pop, Type::nothing, Type::pointer, false, true},
+    {"limpar", Operation::limpar, Type::nothing, Type::nothing, false, true},
+    {"Busca", Operation::busca, Type::integer, Type::boolean, false, false},
+    {"BuscaInfo", Operation::buscainfo, Type::text, Type::boolean, false, false},
+    {"GetNth", Operation::getnth, Type::integer, Type::pointer, false, false},
+    {"tamanho", Operation::tamanho, Type::nothing, Type::integer, false, false},
+    {"isEmpty", Operation::isempty, Type::nothing, Type::boolean, false, false},
+    {"ExibirLista", Operation::exibirlista, Type::nothing, Type::nothing, false, false},
+    {"ExibirInfo", Operation::exibirinfo, Type::nothing, Type::nothing, false, false},
 };
 
 Method const* methodNamed(std::string const& name) {
